@@ -1,0 +1,66 @@
+#pragma once
+
+#include "board.h"
+#include "view.h"
+
+#include <cstdint>
+
+namespace mlyn {
+
+// Owner codes of POLICKO::HRAC; a player is named by the code of its stones.
+enum Owner : std::int32_t { Sentinel = -1, Empty = 0, Blue = 1, Red = 2 };
+
+inline constexpr int StonesPerPlayer = 9;
+inline constexpr int Placements = 2 * StonesPerPlayer;
+
+// The one game on the one board: the board array, the counters, and the rules that change them.
+// Which phase the game is in and whose turn it is follow from POLOZENE alone: 0 to 17 while
+// stones are placed (blue when even), 19 and above while they move (blue when odd).
+class Game {
+public:
+    explicit Game(View& view) : m_view(view) {}
+
+    Board A{};
+    std::int32_t SURX = 0; // the last click on the board surface
+    std::int32_t SURY = 0;
+    std::int32_t Z = 0;    // current point: the last placement or move target; 0 after a removal
+    std::int32_t Z2 = 0;   // the point of the last selecting click; the selected stone
+    std::int32_t HRAC1 = 0; // blue stones in hand and on the board
+    std::int32_t HRAC2 = 0; // red stones in hand and on the board
+    std::int32_t POLOZENE = 0;
+    bool OZNACENE = false; // a stone is selected for moving
+
+    // Until a board has loaded there is no game, and clicks do nothing.
+    bool hasBoard() const { return m_hasBoard; }
+    // Starts a game on a freshly loaded board. Z2, SURX and SURY carry over from the last game.
+    void start(const Board& board);
+
+    // One click at (x, y) on the board surface: place, select, move or remove as the state
+    // allows, then announce a winner.
+    void click(int x, int y);
+
+    // The point whose 80 x 80 cell holds (SURX, SURY), or 0.
+    int hitTest() const;
+    // 1 or 2 when the stone at p stands in a mill of that owner, else 0; 0 for the sentinel.
+    int JEMLYN(int p) const;
+    bool JEVMLYNE(int Z1) const;
+    // True when every stone of the player on the board stands in a mill (also when it has none).
+    bool MOZE(int INDEXHRACA) const;
+    // 1 when all of blue's stones in play stand blocked on the board, 2 when red's do (also when
+    // both are), else 0.
+    int JEKONIECHRY() const;
+
+    void POLOZ();
+    void OZNAC();
+    void PRESUN();
+    void ODSTRAN(int INDEXHRACA);
+
+private:
+    bool hasEmptyNeighbour(int p) const;
+    int blockedStones(int owner) const;
+
+    View& m_view;
+    bool m_hasBoard = false;
+};
+
+} // namespace mlyn

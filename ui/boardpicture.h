@@ -1,0 +1,40 @@
+#pragma once
+
+#include "board.h"
+#include "view.h"
+
+#include <QColor>
+
+namespace mlyn {
+
+class ImageControl;
+
+namespace colours {
+inline constexpr QRgb Black = 0xff000000;
+inline constexpr QRgb White = 0xffffffff;
+inline constexpr QRgb Blue = 0xff0000ff;
+inline constexpr QRgb Red = 0xffff0000;
+inline constexpr QRgb SelectedBlue = 0xff0080ff;
+inline constexpr QRgb SelectedRed = 0xffff8000;
+} // namespace colours
+
+// Paints the board surface (lines, points, stones) and the background surface (the reserves).
+// Each change is painted once, when it happens; nothing is redrawn from the board array.
+class BoardPicture {
+public:
+    BoardPicture(ImageControl& board, ImageControl& background);
+
+    void clear();
+    // Lines, ringed points and both full reserves.
+    void VYKRESLI_POLICKA(const Board& A);
+    void stone(const POLICKO& point, StoneColour colour);
+    void clearPoint(const POLICKO& point);
+    // Slot 1..9 of the reserve of player 1 (blue, left) or 2 (red, right).
+    void clearReserveSlot(int player, int slot);
+
+private:
+    ImageControl& m_board;
+    ImageControl& m_background;
+};
+
+} // namespace mlyn

@@ -1,0 +1,202 @@
+#include "unit1.h"
+
+#include "imagecontrol.h"
+#include "modalboxes.h"
+#include "texts.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLayout>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <exception>
+
+namespace mlyn {
+
+TForm1::TForm1(ModalBoxes& boxes)
+    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                               Qt::WindowCloseButtonHint),
+      m_boxes(boxes)
+{
+    createControls();
+    guarded([this] { FormCreate(); });
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::createControls()
+{
+    setWindowTitle(QStringLiteral("Mlyn"));
+    move(287, 105);
+
+    MenuItem1 = menuBar()->addAction(QStringLiteral("Nova hra"));
+    MenuItem4 = menuBar()->addAction(QStringLiteral("Nastavenia"));
+    MenuItem3 = menuBar()->addAction(QStringLiteral("Napoveda"));
+    MenuItem2 = menuBar()->addAction(QStringLiteral("Koniec hry"));
+
+    auto* client = new QWidget(this);
+    client->setFixedSize(800, 580);
+    setCentralWidget(client);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    // Creation order is stacking order: each image lies over the ones created before it.
+    Image3 = new ImageControl(client);
+    Image3->setGeometry(0, 0, 800, 560);
+    Image1 = new ImageControl(client);
+    Image1->setGeometry(120, 0, 560, 560);
+
+    Memo1 = new QPlainTextEdit(QStringLiteral("Memo1"), client);
+    Memo1->setGeometry(0, 560, 800, 20);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setFrameShape(QFrame::NoFrame);
+    Memo1->document()->setDocumentMargin(1);
+
+    Image2 = new ImageControl(client);
+    Image2->setGeometry(0, 0, 800, 560);
+    Image2->hide();
+
+    RadioGroup1 = new QGroupBox(QStringLiteral("Jazyk"), client);
+    RadioGroup1->setGeometry(350, 220, 100, 100);
+    RadioButton1 = new QRadioButton(QStringLiteral("Slovensky"), RadioGroup1);
+    RadioButton1->setGeometry(6, 6 + 14, 84, 24);
+    RadioButton1->setChecked(true);
+    RadioButton2 = new QRadioButton(QStringLiteral("English"), RadioGroup1);
+    RadioButton2->setGeometry(6, 30 + 14, 84, 24);
+    RadioButton3 = new QRadioButton(QStringLiteral("Deutsch"), RadioGroup1);
+    RadioButton3->setGeometry(6, 54 + 14, 84, 22);
+
+    Button1 = new QPushButton(QStringLiteral("Zmenit jazyk"), client);
+    Button1->setGeometry(350, 320, 100, 25);
+
+    Image4 = new ImageControl(client);
+    Image4->setGeometry(0, 0, 800, 560);
+    Image4->hide();
+    Image5 = new ImageControl(client);
+    Image5->setGeometry(0, 0, 800, 560);
+    Image5->hide();
+
+    // The status box and the settings panel are windows of their own above every image.
+    Memo1->raise();
+    RadioGroup1->raise();
+    Button1->raise();
+    setTabOrder(Memo1, RadioButton1);
+    setTabOrder(RadioButton1, Button1);
+
+    m_picture = std::make_unique<BoardPicture>(*Image1, *Image3);
+
+    connect(Image1, &ImageControl::mouseDown, this,
+            [this](QPoint at) { guarded([&] { Image1MouseDown(at.x(), at.y()); }); });
+    connect(MenuItem1, &QAction::triggered, this, [this] { guarded([this] { MenuItem1Click(); }); });
+    connect(MenuItem2, &QAction::triggered, this, [this] { guarded([this] { MenuItem2Click(); }); });
+    connect(MenuItem4, &QAction::triggered, this, [this] { guarded([this] { MenuItem4Click(); }); });
+    connect(Button1, &QPushButton::clicked, this, [this] { guarded([this] { Button1Click(); }); });
+}
+
+template <class Handler> void TForm1::guarded(Handler&& handler) noexcept
+{
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        reportError(QString::fromUtf8(e.what()));
+    } catch (...) {
+        reportError(QStringLiteral("Unknown error"));
+    }
+}
+
+void TForm1::reportError(const QString& text) noexcept
+{
+    if (!m_boxes.error(isVisible() ? this : nullptr, text))
+        m_boxes.quit();
+}
+
+void TForm1::FormCreate()
+{
+    Memo1->clear();
+    hideSettings();
+    LANG = QStringLiteral("sk");
+    Memo1->setFocus();
+    // Both surfaces come into being white, so that a board file that fails to load leaves a
+    // white window rather than an unpainted one.
+    m_picture->clear();
+    NOVA_HRA();
+}
+
+void TForm1::hideSettings()
+{
+    RadioGroup1->hide();
+    Button1->hide();
+}
+
+void TForm1::Image1MouseDown(int X, int Y)
+{
+    hideSettings();
+    game.click(X, Y);
+}
+
+void TForm1::MenuItem1Click() { NOVA_HRA(); }
+
+void TForm1::MenuItem2Click() { close(); }
+
+void TForm1::MenuItem4Click()
+{
+    RadioGroup1->show();
+    Button1->show();
+    Image2->hide();
+    Image4->hide();
+    Image5->hide();
+}
+
+void TForm1::Button1Click()
+{
+    if (RadioButton1->isChecked())
+        LANG = QStringLiteral("sk");
+    if (RadioButton2->isChecked())
+        LANG = QStringLiteral("en");
+    if (RadioButton3->isChecked())
+        LANG = QStringLiteral("de");
+    const Captions& c = captions(LANG);
+    MenuItem1->setText(QString::fromLatin1(c.MenuItem1));
+    MenuItem2->setText(QString::fromLatin1(c.MenuItem2));
+    MenuItem3->setText(QString::fromLatin1(c.MenuItem3));
+    MenuItem4->setText(QString::fromLatin1(c.MenuItem4));
+    RadioGroup1->setTitle(QString::fromLatin1(c.RadioGroup1));
+    Button1->setText(QString::fromLatin1(c.Button1));
+    setWindowTitle(QString::fromLatin1(c.Form1));
+    hideSettings();
+}
+
+void TForm1::NOVA_HRA()
+{
+    Image2->hide();
+    Image4->hide();
+    Image5->hide();
+    hideSettings();
+    // The board loads in full before anything of the game in progress changes, so a file that
+    // fails leaves that game as it was.
+    const Board board = loadBoard();
+    m_picture->clear();
+    game.start(board);
+    m_picture->VYKRESLI_POLICKA(game.A);
+    showMessage(Message::BlueToPlace);
+}
+
+void TForm1::stone(int point, StoneColour colour) { m_picture->stone(game.A[point], colour); }
+
+void TForm1::clearPoint(int point) { m_picture->clearPoint(game.A[point]); }
+
+void TForm1::clearReserveSlot(int player, int slot) { m_picture->clearReserveSlot(player, slot); }
+
+void TForm1::showMessage(Message message) { Memo1->setPlainText(messageText(message, LANG)); }
+
+void TForm1::showEndMessage(Message message)
+{
+    showMessage(message);
+    m_boxes.message(this, messageText(message, LANG));
+}
+
+} // namespace mlyn
