@@ -46,20 +46,29 @@ QRgb stoneColour(StoneColour colour)
     return colours::Black;
 }
 
-// Without antialiasing every pixel of a disk is its colour, so a white disk over a stone of the
-// same radius leaves no fringe.
-void disk(QPainter& painter, QPoint c, int r, QRgb colour)
+// A disk is the pixels within r + 1/2 of the centre, written directly: every pixel is exactly its
+// colour, the disk is symmetric about its centre pixel and spans x - r to x + r, and a white disk
+// over a stone of the same radius leaves no fringe.
+QRect disk(QImage& image, QPoint c, int r, QRgb colour)
 {
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(colour));
-    painter.drawEllipse(QRect(c.x() - r, c.y() - r, 2 * r + 1, 2 * r + 1));
+    const QRect box(c.x() - r, c.y() - r, 2 * r + 1, 2 * r + 1);
+    const QRect visible = box & image.rect();
+    for (int y = visible.top(); y <= visible.bottom(); ++y) {
+        const int dy = y - c.y();
+        int w = r;
+        while (w * w + dy * dy > r * r + r)
+            --w;
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const int from = std::max(c.x() - w, 0);
+        const int to = std::min(c.x() + w, image.width() - 1);
+        std::fill(line + from, line + to + 1, colour);
+    }
+    return visible;
 }
 
 void disk(ImageControl& surface, QPoint c, int r, QRgb colour)
 {
-    QPainter painter(&surface.canvas());
-    disk(painter, c, r, colour);
-    surface.changed(QRect(c.x() - r, c.y() - r, 2 * r + 1, 2 * r + 1));
+    surface.changed(disk(surface.canvas(), c, r, colour));
 }
 
 } // namespace
@@ -79,23 +88,22 @@ void BoardPicture::clear()
 
 void BoardPicture::VYKRESLI_POLICKA(const Board& A)
 {
+    QImage& board = m_board.canvas();
     {
-        QPainter painter(&m_board.canvas());
+        QPainter painter(&board);
         painter.setPen(QPen(QColor(colours::Black), LineWidth));
         for (const auto& [from, to] : Lines)
             painter.drawLine(centre(A[from]), centre(A[to]));
-        for (int i = 1; i <= PointCount; ++i) {
-            disk(painter, centre(A[i]), RingRadius, colours::Black);
-            disk(painter, centre(A[i]), StoneRadius, colours::White);
-        }
+    }
+    for (int i = 1; i <= PointCount; ++i) {
+        disk(board, centre(A[i]), RingRadius, colours::Black);
+        disk(board, centre(A[i]), StoneRadius, colours::White);
     }
     m_board.changed();
-    {
-        QPainter painter(&m_background.canvas());
-        for (int n = 1; n <= 9; ++n) {
-            disk(painter, {BlueReserveX, ReservePitch * n}, StoneRadius, colours::Blue);
-            disk(painter, {RedReserveX, ReservePitch * n}, StoneRadius, colours::Red);
-        }
+    QImage& background = m_background.canvas();
+    for (int n = 1; n <= 9; ++n) {
+        disk(background, {BlueReserveX, ReservePitch * n}, StoneRadius, colours::Blue);
+        disk(background, {RedReserveX, ReservePitch * n}, StoneRadius, colours::Red);
     }
     m_background.changed();
 }

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "imagecontrol.h"
+#include "modalboxes.h"
+#include "unit1.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace testing {
+
+// Answers every modal box at once and remembers what it showed.
+class RecordingBoxes : public mlyn::ModalBoxes {
+public:
+    QStringList messages;
+    QStringList errors;
+    bool errorBeforeWindow = false; // an error box came while the window was not yet shown
+    bool cancel = false;            // the answer to error boxes
+    int quits = 0;
+
+    void message(QWidget*, const QString& text) override { messages << text; }
+    bool error(QWidget* parent, const QString& text) override
+    {
+        errors << text;
+        errorBeforeWindow = errorBeforeWindow || parent == nullptr;
+        return !cancel;
+    }
+    void quit() override { ++quits; }
+};
+
+// A working directory of its own with a "data" folder holding copies of the shipped files.
+class DataDir {
+public:
+    DataDir() : m_previous(QDir::currentPath())
+    {
+        QDir(m_dir.path()).mkdir(QStringLiteral("data"));
+        for (const char* name : {"data.txt", "napovedask.txt", "napovedaen.txt", "napovedade.txt"})
+            QFile::copy(QStringLiteral(MLYN_DATA_DIR "/") + QLatin1String(name), file(name));
+        QDir::setCurrent(m_dir.path());
+    }
+    ~DataDir() { QDir::setCurrent(m_previous); }
+
+    QString file(const char* name) const { return m_dir.filePath(QStringLiteral("data/") + name); }
+    void write(const char* name, const QByteArray& bytes) const
+    {
+        QFile f(file(name));
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            qFatal("cannot write %s", name);
+        f.write(bytes);
+    }
+    void remove(const char* name) const { QFile::remove(file(name)); }
+    void removeFolder() const { QDir(m_dir.filePath(QStringLiteral("data"))).removeRecursively(); }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_previous;
+};
+
+// The centre of a point on the board surface.
+inline QPoint centreOf(const mlyn::TForm1& form, int point)
+{
+    return {form.game.A[point].X, form.game.A[point].Y};
+}
+
+inline void clickPoint(mlyn::TForm1& form, int point, Qt::MouseButton button = Qt::LeftButton)
+{
+    QTest::mouseClick(form.Image1, button, {}, centreOf(form, point));
+}
+
+inline QRgb boardPixel(mlyn::TForm1& form, QPoint at) { return form.Image1->canvas().pixel(at); }
+inline QRgb backgroundPixel(mlyn::TForm1& form, QPoint at)
+{
+    return form.Image3->canvas().pixel(at);
+}
+
+} // namespace testing
