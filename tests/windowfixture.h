@@ -68,6 +68,15 @@ inline void clickPoint(mlyn::TForm1& form, int point, Qt::MouseButton button = Q
     QTest::mouseClick(form.Image1, button, {}, centreOf(form, point));
 }
 
+// A double click as the window system delivers it: a press and release, then the second press
+// as a double-click event alone.
+inline void doubleClick(QWidget* widget, QPoint at)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
+}
+
 inline QRgb boardPixel(mlyn::TForm1& form, QPoint at) { return form.Image1->canvas().pixel(at); }
 inline QRgb backgroundPixel(mlyn::TForm1& form, QPoint at)
 {
