@@ -215,4 +215,14 @@ std::string TextReader::readLine(std::size_t keep)
     return line;
 }
 
+std::vector<std::string> readPageLines(TextReader& in, std::size_t maxLines, std::size_t keepBytes)
+{
+    std::vector<std::string> lines;
+    while (lines.size() < maxLines && !in.atEnd()) {
+        lines.push_back(in.readLine(keepBytes));
+        in.skipLine();
+    }
+    return lines;
+}
+
 } // namespace mlyn

@@ -48,6 +48,10 @@ private:
     bool m_ended = false; // the end of the text (end of file or byte 26) has been reached
 };
 
+// The lines of a page of text: while the text has not ended, read a line and skip its line end.
+// At most maxLines lines, each cut to its first keepBytes bytes.
+std::vector<std::string> readPageLines(TextReader& in, std::size_t maxLines, std::size_t keepBytes);
+
 // The message for a failed open of path with the given errno; dataDirExists tells whether the
 // folder that should hold the file exists.
 std::string openErrorMessage(int error, bool dataDirExists);

@@ -29,14 +29,11 @@ QStringList readAllInts(const QByteArray& bytes)
     return values;
 }
 
-// The lines of a page: read a line and skip its end until the text ends.
-QStringList readPage(TextReader& in)
+QStringList readPage(TextReader& in, std::size_t maxLines = 1000, std::size_t keepBytes = 1000)
 {
     QStringList lines;
-    while (!in.atEnd()) {
-        lines << QString::fromStdString(in.readLine());
-        in.skipLine();
-    }
+    for (const std::string& line : mlyn::readPageLines(in, maxLines, keepBytes))
+        lines << QString::fromStdString(line);
     return lines;
 }
 
@@ -56,7 +53,7 @@ private slots:
     void readInt();
     void lines_data();
     void lines();
-    void longLineKeepsItsStart();
+    void pageKeepsWhatFits();
     void skipLineThenInteger();
     void readsAcrossBlocks();
     void openErrors_data();
@@ -133,13 +130,13 @@ void TestTextReader::lines()
     QCOMPARE(readPage(in), lines);
 }
 
-void TestTextReader::longLineKeepsItsStart()
+void TestTextReader::pageKeepsWhatFits()
 {
-    TextReader in = TextReader::fromBytes(std::string(1 << 20, 'x') + "\nnext");
-    QCOMPARE(in.readLine(5), std::string("xxxxx"));
-    in.skipLine();
-    QCOMPARE(in.readLine(), std::string("next"));
-    QVERIFY(in.atEnd());
+    // A huge line keeps its start and the rest of the page stays in step; lines past the last
+    // wanted one are never read.
+    TextReader in = TextReader::fromBytes(std::string(1 << 20, 'x') + "\nnext\r\nthird\nfourth");
+    QCOMPARE(readPage(in, 3, 5), (QStringList{"xxxxx", "next", "third"}));
+    QCOMPARE(in.readLine(), std::string("fourth"));
 }
 
 void TestTextReader::skipLineThenInteger()
