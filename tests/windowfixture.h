@@ -68,6 +68,24 @@ inline void clickPoint(mlyn::TForm1& form, int point, Qt::MouseButton button = Q
     QTest::mouseClick(form.Image1, button, {}, centreOf(form, point));
 }
 
+// The control that a press at this point of the client area reaches: the topmost visible one.
+inline QWidget* controlAt(mlyn::TForm1& form, QPoint& at)
+{
+    QWidget* client = form.centralWidget();
+    QWidget* target = client->childAt(at);
+    if (!target)
+        return client;
+    at = target->mapFrom(client, at);
+    return target;
+}
+
+// A click at a point of the client area, received by whatever lies on top there.
+inline void clickClient(mlyn::TForm1& form, QPoint at)
+{
+    QWidget* target = controlAt(form, at);
+    QTest::mouseClick(target, Qt::LeftButton, {}, at);
+}
+
 // A double click as the window system delivers it: a press and release, then the second press
 // as a double-click event alone.
 inline void doubleClick(QWidget* widget, QPoint at)
@@ -75,6 +93,12 @@ inline void doubleClick(QWidget* widget, QPoint at)
     QTest::mouseClick(widget, Qt::LeftButton, {}, at);
     QTest::mouseDClick(widget, Qt::LeftButton, {}, at);
     QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
+}
+
+inline void doubleClickClient(mlyn::TForm1& form, QPoint at)
+{
+    QWidget* target = controlAt(form, at);
+    doubleClick(target, at);
 }
 
 inline QRgb boardPixel(mlyn::TForm1& form, QPoint at) { return form.Image1->canvas().pixel(at); }

@@ -1,5 +1,6 @@
 #include "unit1.h"
 
+#include "helppage.h"
 #include "imagecontrol.h"
 #include "modalboxes.h"
 #include "texts.h"
@@ -93,6 +94,10 @@ void TForm1::createControls()
             [this](QPoint at) { guarded([&] { Image1MouseDown(at.x(), at.y()); }); });
     connect(MenuItem1, &QAction::triggered, this, [this] { guarded([this] { MenuItem1Click(); }); });
     connect(MenuItem2, &QAction::triggered, this, [this] { guarded([this] { MenuItem2Click(); }); });
+    connect(MenuItem3, &QAction::triggered, this, [this] { guarded([this] { MenuItem3Click(); }); });
+    for (ImageControl* page : {Image2, Image4, Image5})
+        connect(page, &ImageControl::doubleClicked, this,
+                [this] { guarded([this] { Image2DblClick(); }); });
     connect(MenuItem4, &QAction::triggered, this, [this] { guarded([this] { MenuItem4Click(); }); });
     connect(Button1, &QPushButton::clicked, this, [this] { guarded([this] { Button1Click(); }); });
 }
@@ -124,12 +129,20 @@ void TForm1::FormCreate()
     // white window rather than an unpainted one.
     m_picture->clear();
     NOVA_HRA();
+    VYPIS_NAPOVEDU();
 }
 
 void TForm1::hideSettings()
 {
     RadioGroup1->hide();
     Button1->hide();
+}
+
+void TForm1::hideHelp()
+{
+    Image2->hide();
+    Image4->hide();
+    Image5->hide();
 }
 
 void TForm1::Image1MouseDown(int X, int Y)
@@ -142,13 +155,25 @@ void TForm1::MenuItem1Click() { NOVA_HRA(); }
 
 void TForm1::MenuItem2Click() { close(); }
 
+void TForm1::MenuItem3Click()
+{
+    hideSettings();
+    ImageControl* page = LANG == QLatin1String("en")   ? Image4
+                         : LANG == QLatin1String("de") ? Image5
+                                                       : Image2;
+    // A page whose file could not be read shows blank, so that what lies over the board and
+    // takes its clicks can be seen and closed.
+    page->canvas();
+    page->show();
+}
+
+void TForm1::Image2DblClick() { hideHelp(); }
+
 void TForm1::MenuItem4Click()
 {
     RadioGroup1->show();
     Button1->show();
-    Image2->hide();
-    Image4->hide();
-    Image5->hide();
+    hideHelp();
 }
 
 void TForm1::Button1Click()
@@ -172,9 +197,7 @@ void TForm1::Button1Click()
 
 void TForm1::NOVA_HRA()
 {
-    Image2->hide();
-    Image4->hide();
-    Image5->hide();
+    hideHelp();
     hideSettings();
     // The board loads in full before anything of the game in progress changes, so a file that
     // fails leaves that game as it was.
@@ -183,6 +206,21 @@ void TForm1::NOVA_HRA()
     game.start(board);
     m_picture->VYKRESLI_POLICKA(game.A);
     showMessage(Message::BlueToPlace);
+}
+
+void TForm1::VYPIS_NAPOVEDU()
+{
+    struct Page {
+        ImageControl* image;
+        const char* file;
+        int pointSize;
+        int pitch;
+    };
+    const Page pages[] = {{Image2, "data/napovedask.txt", 10, 16},
+                          {Image4, "data/napovedaen.txt", 10, 16},
+                          {Image5, "data/napovedade.txt", 11, 22}};
+    for (const Page& page : pages)
+        drawHelpPage(*page.image, page.file, page.pointSize, page.pitch);
 }
 
 void TForm1::stone(int point, StoneColour colour) { m_picture->stone(game.A[point], colour); }

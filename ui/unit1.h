@@ -52,9 +52,12 @@ public:
     void Image1MouseDown(int X, int Y);
     void MenuItem1Click();
     void MenuItem2Click();
+    void MenuItem3Click();
     void MenuItem4Click();
+    void Image2DblClick();
     void Button1Click();
     void NOVA_HRA();
+    void VYPIS_NAPOVEDU();
 
     // View
     void stone(int point, StoneColour colour) override;
@@ -66,6 +69,7 @@ public:
 private:
     void createControls();
     void hideSettings();
+    void hideHelp();
     // Runs an event handler; an error that escapes it is reported here and goes no further.
     template <class Handler> void guarded(Handler&& handler) noexcept;
     void reportError(const QString& text) noexcept;
