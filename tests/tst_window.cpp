@@ -193,6 +193,7 @@ void TestWindow::languageSwitch()
     QCOMPARE(form.windowTitle(), caption);
     QCOMPARE(form.RadioGroup1->title(), group);
     QCOMPARE(form.Button1->text(), apply);
+    QVERIFY(QFontMetrics(form.Button1->font()).horizontalAdvance(apply) < form.Button1->width());
     QVERIFY(form.RadioGroup1->isHidden());
     QVERIFY(form.Button1->isHidden());
     QCOMPARE(form.RadioButton1->text(), QStringLiteral("Slovensky"));

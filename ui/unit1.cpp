@@ -16,6 +16,22 @@
 
 namespace mlyn {
 
+namespace {
+
+// The apply button keeps its size in every language; a caption that would not fit gets a smaller
+// font instead of being cut off.
+void setFittingText(QPushButton* button, const QString& text)
+{
+    button->setText(text);
+    QFont font = button->parentWidget()->font();
+    const int room = button->width() - 8;
+    while (QFontMetrics(font).horizontalAdvance(text) > room && font.pointSizeF() > 6)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    button->setFont(font);
+}
+
+} // namespace
+
 TForm1::TForm1(ModalBoxes& boxes)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -63,6 +79,7 @@ void TForm1::createControls()
 
     RadioGroup1 = new QGroupBox(QStringLiteral("Jazyk"), client);
     RadioGroup1->setGeometry(350, 220, 100, 100);
+    RadioGroup1->setAutoFillBackground(true);
     RadioButton1 = new QRadioButton(QStringLiteral("Slovensky"), RadioGroup1);
     RadioButton1->setGeometry(6, 6 + 14, 84, 24);
     RadioButton1->setChecked(true);
@@ -190,7 +207,7 @@ void TForm1::Button1Click()
     MenuItem3->setText(QString::fromLatin1(c.MenuItem3));
     MenuItem4->setText(QString::fromLatin1(c.MenuItem4));
     RadioGroup1->setTitle(QString::fromLatin1(c.RadioGroup1));
-    Button1->setText(QString::fromLatin1(c.Button1));
+    setFittingText(Button1, QString::fromLatin1(c.Button1));
     setWindowTitle(QString::fromLatin1(c.Form1));
     hideSettings();
 }
