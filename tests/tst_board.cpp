@@ -49,6 +49,17 @@ QByteArray boardText(const Board& board, const QByteArray& lineEnd = "\n", bool 
     return text;
 }
 
+// A game on the standard board with the given owners.
+struct Position {
+    testing::NullView view;
+    Game game{view};
+    explicit Position(const QString& owners)
+    {
+        game.start(testing::standardBoard());
+        setOwners(game, owners);
+    }
+};
+
 Board loadText(const QByteArray& text)
 {
     TextReader in = TextReader::fromBytes(text.toStdString());
@@ -185,9 +196,8 @@ void TestBoard::invalidInput()
 
 void TestBoard::hitTestCoversEveryCell()
 {
-    testing::NullView view;
-    Game game(view);
-    game.start(testing::standardBoard());
+    Position position(QString(PointCount, '.'));
+    Game& game = position.game;
     for (int row = 0; row < 7; ++row) {
         for (int column = 0; column < 7; ++column) {
             int expected = 0;
@@ -225,10 +235,8 @@ void TestBoard::millQueries()
     QFETCH(QString, board);
     QFETCH(int, point);
     QFETCH(int, mill);
-    testing::NullView view;
-    Game game(view);
-    game.start(testing::standardBoard());
-    setOwners(game, board);
+    Position position(board);
+    Game& game = position.game;
     QCOMPARE(game.JEMLYN(point), mill);
     if (point != 0)
         QCOMPARE(game.JEVMLYNE(point), mill != 0);
@@ -250,10 +258,8 @@ void TestBoard::allStonesInMills()
     QFETCH(QString, board);
     QFETCH(int, player);
     QFETCH(bool, allInMills);
-    testing::NullView view;
-    Game game(view);
-    game.start(testing::standardBoard());
-    setOwners(game, board);
+    Position position(board);
+    Game& game = position.game;
     QCOMPARE(game.MOZE(player), allInMills);
 }
 
@@ -264,7 +270,7 @@ void TestBoard::blockedCheck_data()
     QTest::addColumn<int>("redInPlay");
     QTest::addColumn<int>("blocked");
     // Blue on the corners 1 and 3, each shut in by red.
-    const QString cornersShut = "b r b ... ... rr. ..r ... ... ...";
+    const QString cornersShut = "brb ... ... rr. ..r ... ... ...";
     QTest::newRow("nobody blocked") << "b.. ... ... ... ... ... ... ..r" << 9 << 9 << 0;
     QTest::newRow("blue blocked") << cornersShut << 2 << 4 << 1;
     QTest::newRow("blue blocked but a stone in hand") << cornersShut << 3 << 4 << 0;
@@ -278,10 +284,8 @@ void TestBoard::blockedCheck()
     QFETCH(int, blueInPlay);
     QFETCH(int, redInPlay);
     QFETCH(int, blocked);
-    testing::NullView view;
-    Game game(view);
-    game.start(testing::standardBoard());
-    setOwners(game, board);
+    Position position(board);
+    Game& game = position.game;
     game.HRAC1 = blueInPlay;
     game.HRAC2 = redInPlay;
     QCOMPARE(game.JEKONIECHRY(), blocked);
