@@ -1,0 +1,274 @@
+// Runs every benchmark and prints one table. Deliberately free of Qt: a child's peak memory as
+// the kernel reports it to wait4 starts from the memory of the process that forked it, so the
+// launcher must stay small for the start-up figures to be the programs' own.
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Run {
+    double milliseconds;
+    double megabytes; // peak resident set
+};
+
+double now()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+fs::path scratch; // the working folder of the children, removed on the way out
+
+[[noreturn]] void fail(const std::string& what)
+{
+    std::fprintf(stderr, "mlyn_bench: %s\n", what.c_str());
+    if (!scratch.empty())
+        fs::remove_all(scratch);
+    std::exit(EXIT_FAILURE);
+}
+
+// Runs program in the scratch folder and returns its wall time from fork to exit and its peak
+// memory. Its output goes to /dev/null, or into *output when that is given.
+Run runChild(const std::string& program, const std::vector<std::string>& args,
+             std::string* output = nullptr)
+{
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    int pipeFds[2] = {-1, -1};
+    if (output && pipe(pipeFds) != 0)
+        fail(std::string("pipe: ") + std::strerror(errno));
+
+    const double begin = now();
+    const pid_t pid = fork();
+    if (pid < 0)
+        fail(std::string("fork: ") + std::strerror(errno));
+    if (pid == 0) {
+        if (chdir(scratch.c_str()) != 0)
+            _exit(126);
+        const int to = output ? pipeFds[1] : open("/dev/null", O_WRONLY);
+        dup2(to, STDOUT_FILENO);
+        dup2(to, STDERR_FILENO);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    if (output) {
+        close(pipeFds[1]);
+        char buffer[4096];
+        for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+            output->append(buffer, std::size_t(n));
+        close(pipeFds[0]);
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid)
+        fail(std::string("wait4: ") + std::strerror(errno));
+    const double end = now();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        fail(program + " did not finish cleanly (wait status " + std::to_string(status) + ")" +
+             (output ? ":\n" + *output : std::string()));
+    return {end - begin, double(usage.ru_maxrss) / 1024.0};
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+std::string format(double value, const char* unit, int decimals = 1)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f %s", decimals, value, unit);
+    return text;
+}
+
+struct Row {
+    std::string figure, median, mean, empty, ratio, goal;
+    bool meets;
+    bool hasGoal = true;
+};
+
+void printTable(const std::vector<Row>& rows)
+{
+    const char* header[] = {"Figure", "mlyn median", "mlyn mean", "Empty window", "mlyn/empty",
+                            "Goal", "Meets"};
+    std::vector<std::vector<std::string>> cells{{std::begin(header), std::end(header)}};
+    for (const Row& r : rows)
+        cells.push_back({r.figure, r.median, r.mean, r.empty, r.ratio, r.goal,
+                         r.hasGoal ? (r.meets ? "yes" : "NO") : "-"});
+    std::vector<std::size_t> width(cells[0].size(), 0);
+    for (const auto& line : cells)
+        for (std::size_t c = 0; c < line.size(); ++c)
+            width[c] = std::max(width[c], line[c].size());
+    for (std::size_t l = 0; l < cells.size(); ++l) {
+        std::string text;
+        for (std::size_t c = 0; c < cells[l].size(); ++c) {
+            std::string cell = cells[l][c];
+            cell.resize(width[c], ' ');
+            text += (c ? "  " : "") + cell;
+        }
+        while (!text.empty() && text.back() == ' ')
+            text.pop_back();
+        std::puts(text.c_str());
+        if (l == 0) {
+            std::size_t total = 0;
+            for (std::size_t w : width)
+                total += w + 2;
+            std::puts(std::string(total - 2, '-').c_str());
+        }
+    }
+}
+
+int intOption(int argc, char* argv[], const char* name, int fallback)
+{
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0)
+            return std::atoi(argv[i + 1]);
+    return fallback;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const int runs = std::max(1, intOption(argc, argv, "--runs", 15));
+    const int windowClicks = std::max(1, intOption(argc, argv, "--window-clicks", 20000));
+    const int coreClicks = std::max(1, intOption(argc, argv, "--core-clicks", 1000000));
+    const int newGames = std::max(1, intOption(argc, argv, "--new-games", 200));
+
+    // Every program on the same platform plugin, the one the tests use, so no display is needed.
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+
+    // The game reads data/ from its working directory; a copy keeps the checkout out of reach.
+    std::string pattern = (fs::temp_directory_path() / "mlyn-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        fail(std::string("mkdtemp: ") + std::strerror(errno));
+    scratch = pattern;
+    fs::copy(MLYN_DATA_DIR, scratch / "data", fs::copy_options::recursive);
+
+    std::printf("Start-up: %d runs of each program, taking turns, after one unmeasured run each\n",
+                runs);
+    std::fflush(stdout);
+    // The game's window has an 800 x 580 client area below its menu bar.
+    const std::vector<std::string> sized{"--client", "800x580"};
+    struct Program {
+        const char* path;
+        std::vector<std::string> args;
+        std::vector<double> time, memory;
+    };
+    Program programs[] = {{MLYN_FIRST_PAINT, {}, {}, {}},
+                          {EMPTY_FIRST_PAINT, {}, {}, {}},
+                          {EMPTY_FIRST_PAINT, sized, {}, {}}};
+    constexpr int ProgramCount = 3;
+    for (const Program& p : programs)
+        runChild(p.path, p.args);
+    for (int i = 0; i < runs; ++i) {
+        // Taking turns, and changing who goes first, spreads any drift of the machine evenly.
+        for (int k = 0; k < ProgramCount; ++k) {
+            Program& p = programs[(i + k) % ProgramCount];
+            const Run r = runChild(p.path, p.args);
+            p.time.push_back(r.milliseconds);
+            p.memory.push_back(r.megabytes);
+        }
+    }
+    const Program& game = programs[0];
+    const Program& empty = programs[1];
+    const Program& emptySized = programs[2];
+
+    std::printf("Clicks and New game: %d clicks on the core, %d through the window, %d New games\n",
+                coreClicks, windowClicks, newGames);
+    std::fflush(stdout);
+    std::string output;
+    runChild(PLAY_BENCH,
+             {"--core-clicks", std::to_string(coreClicks), "--window-clicks",
+              std::to_string(windowClicks), "--new-games", std::to_string(newGames)},
+             &output);
+    fs::remove_all(scratch);
+
+    struct Measured {
+        double median = -1, mean = -1;
+        long count = 0;
+    };
+    std::map<std::string, Measured> play;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string name;
+        Measured m;
+        fields >> name >> m.median >> m.mean >> m.count;
+        play[name] = m;
+    }
+    for (const char* name :
+         {"core_click", "window_click", "window_click_painted", "new_game", "new_game_repaint"})
+        if (!play.count(name))
+            fail(std::string("no figure for ") + name + " in:\n" + output);
+
+    const double startMlyn = median(game.time), startEmpty = median(empty.time);
+    const double memMlyn = median(game.memory), memEmpty = median(empty.memory);
+    const double startSized = median(emptySized.time), memSized = median(emptySized.memory);
+    const double startRatio = startMlyn / startEmpty, memRatio = memMlyn / memEmpty;
+    const Measured core = play["core_click"], window = play["window_click"];
+    const Measured painted = play["window_click_painted"];
+    const Measured newGame = play["new_game"], repaint = play["new_game_repaint"];
+    auto ratio = [](double r) { return format(r, "x", 2); };
+
+    std::vector<Row> rows{
+        {"Start-up to first paint", format(startMlyn, "ms"), "-", format(startEmpty, "ms"),
+         ratio(startRatio), "<= 1.3x empty", startRatio <= 1.3},
+        {"Peak memory (max RSS)", format(memMlyn, "MiB"), "-", format(memEmpty, "MiB"),
+         ratio(memRatio), "<= 1.2x empty", memRatio <= 1.2},
+        {"  same, empty window of mlyn's size", format(startMlyn, "ms"), "-",
+         format(startSized, "ms"), ratio(startMlyn / startSized), "-", true, false},
+        {"  same, empty window of mlyn's size", format(memMlyn, "MiB"), "-",
+         format(memSized, "MiB"), ratio(memMlyn / memSized), "-", true, false},
+        {"Click, core alone", format(core.median, "us", 3), format(core.mean, "us", 3), "-", "-",
+         "-", true, false},
+        {"Click through the window", format(window.median, "us"), format(window.mean, "us"), "-",
+         "-", "< 100 us median", window.median < 100},
+        {"  only clicks that repaint the board", format(painted.median, "us"),
+         format(painted.mean, "us"), "-", "-", "-", true, false},
+        {"New game (NOVA_HRA)", format(newGame.median / 1000, "ms", 3),
+         format(newGame.mean / 1000, "ms", 3), "-", "-", "< 2 ms median",
+         newGame.median < 2000},
+        {"Repaint after New game", format(repaint.median / 1000, "ms", 3),
+         format(repaint.mean / 1000, "ms", 3), "-", "-", "-", true, false},
+    };
+    std::puts("");
+    printTable(rows);
+    const auto range = [](const std::vector<double>& v) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.1f to %.1f", *std::min_element(v.begin(), v.end()),
+                      *std::max_element(v.begin(), v.end()));
+        return std::string(text);
+    };
+    std::printf("\nStart-up, fork to exit at the first paint, offscreen platform; ranges: mlyn %s ms,"
+                " empty %s ms, empty of mlyn's size %s ms\n",
+                range(game.time).c_str(), range(empty.time).c_str(),
+                range(emptySized.time).c_str());
+    std::printf("Core clicks: %ld, timed in batches of 1000; the median is that of the batches' "
+                "time per click; New games not timed\n",
+                core.count);
+    std::printf("Window clicks: %ld, each a press and a release sent to the window (QWindow) and the "
+                "event loop run until idle, repaint included; %ld of them repainted the board\n",
+                window.count, painted.count);
+    return EXIT_SUCCESS;
+}
