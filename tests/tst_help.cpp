@@ -56,15 +56,6 @@ QList<int> inkRuns(const QImage& page)
     return starts;
 }
 
-bool isWhite(const QImage& image)
-{
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != colours::White)
-                return false;
-    return true;
-}
-
 } // namespace
 
 class TestHelp : public QObject {

@@ -58,9 +58,7 @@ void verifyWhiteSurfaces(TForm1& form)
 {
     for (ImageControl* surface : {form.Image1, form.Image3}) {
         QVERIFY(surface->hasCanvas());
-        QImage white(surface->canvas().size(), surface->canvas().format());
-        white.fill(White);
-        QVERIFY(surface->canvas() == white);
+        QVERIFY(isWhite(surface->canvas()));
     }
 }
 

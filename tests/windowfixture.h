@@ -101,6 +101,15 @@ inline void doubleClickClient(mlyn::TForm1& form, QPoint at)
     doubleClick(target, at);
 }
 
+inline bool isWhite(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != qRgb(255, 255, 255))
+                return false;
+    return true;
+}
+
 inline QRgb boardPixel(mlyn::TForm1& form, QPoint at) { return form.Image1->canvas().pixel(at); }
 inline QRgb backgroundPixel(mlyn::TForm1& form, QPoint at)
 {

@@ -2,8 +2,9 @@
 
 #include "imagecontrol.h"
 
-#include <QPainter>
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <utility>
 
 namespace mlyn {
@@ -12,7 +13,6 @@ namespace {
 
 constexpr int StoneRadius = 20;
 constexpr int RingRadius = 22;
-constexpr int LineWidth = 2;
 constexpr int BlueReserveX = 60;
 constexpr int RedReserveX = 740;
 constexpr int ReservePitch = 50;
@@ -31,25 +31,35 @@ QPoint centre(const POLICKO& p)
     return {std::clamp(p.X, -Far, Far), std::clamp(p.Y, -Far, Far)};
 }
 
-QRgb stoneColour(StoneColour colour)
+// Indices into colours::Palette.
+enum Ink : uchar { White, Black, Blue, Red, SelectedBlue, SelectedRed };
+
+Ink stoneInk(StoneColour colour)
 {
     switch (colour) {
     case StoneColour::Blue:
-        return colours::Blue;
+        return Blue;
     case StoneColour::Red:
-        return colours::Red;
+        return Red;
     case StoneColour::SelectedBlue:
-        return colours::SelectedBlue;
+        return SelectedBlue;
     case StoneColour::SelectedRed:
-        return colours::SelectedRed;
+        return SelectedRed;
     }
-    return colours::Black;
+    return Black;
 }
 
-// A disk is the pixels within r + 1/2 of the centre, written directly: every pixel is exactly its
-// colour, the disk is symmetric about its centre pixel and spans x - r to x + r, and a white disk
-// over a stone of the same radius leaves no fringe.
-QRect disk(QImage& image, QPoint c, int r, QRgb colour)
+// The surfaces hold a palette index a pixel, so every pixel is exactly one of the palette's
+// colours and nothing is ever blended.
+void plot(QImage& image, int x, int y, Ink ink)
+{
+    if (image.valid(x, y))
+        image.scanLine(y)[x] = ink;
+}
+
+// A disk is the pixels within r + 1/2 of the centre: symmetric about its centre pixel, spanning
+// x - r to x + r, so that a white disk over a stone of the same radius leaves no fringe.
+QRect disk(QImage& image, QPoint c, int r, Ink ink)
 {
     const QRect box(c.x() - r, c.y() - r, 2 * r + 1, 2 * r + 1);
     const QRect visible = box & image.rect();
@@ -58,17 +68,33 @@ QRect disk(QImage& image, QPoint c, int r, QRgb colour)
         int w = r;
         while (w * w + dy * dy > r * r + r)
             --w;
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         const int from = std::max(c.x() - w, 0);
         const int to = std::min(c.x() + w, image.width() - 1);
-        std::fill(line + from, line + to + 1, colour);
+        if (from <= to)
+            std::fill(image.scanLine(y) + from, image.scanLine(y) + to + 1, ink);
     }
     return visible;
 }
 
-void disk(ImageControl& surface, QPoint c, int r, QRgb colour)
+void disk(ImageControl& surface, QPoint c, int r, Ink ink)
 {
-    surface.changed(disk(surface.canvas(), c, r, colour));
+    surface.changed(disk(surface.canvas(), c, r, ink));
+}
+
+// A solid line two pixels wide: each pixel along its longer axis, with its neighbour before it
+// across the line.
+void line(QImage& image, QPoint a, QPoint b, Ink ink)
+{
+    const int dx = b.x() - a.x();
+    const int dy = b.y() - a.y();
+    const int steps = std::max(std::abs(dx), std::abs(dy));
+    const bool alongX = std::abs(dx) >= std::abs(dy);
+    for (int i = 0; i <= steps; ++i) {
+        const int x = a.x() + (steps ? int(std::lround(double(dx) * i / steps)) : 0);
+        const int y = a.y() + (steps ? int(std::lround(double(dy) * i / steps)) : 0);
+        plot(image, x, y, ink);
+        plot(image, alongX ? x : x - 1, alongX ? y - 1 : y, ink);
+    }
 }
 
 } // namespace
@@ -81,7 +107,7 @@ BoardPicture::BoardPicture(ImageControl& board, ImageControl& background)
 void BoardPicture::clear()
 {
     for (ImageControl* surface : {&m_board, &m_background}) {
-        surface->canvas().fill(colours::White);
+        surface->canvas().fill(White);
         surface->changed();
     }
 }
@@ -89,39 +115,35 @@ void BoardPicture::clear()
 void BoardPicture::VYKRESLI_POLICKA(const Board& A)
 {
     QImage& board = m_board.canvas();
-    {
-        QPainter painter(&board);
-        painter.setPen(QPen(QColor(colours::Black), LineWidth));
-        for (const auto& [from, to] : Lines)
-            painter.drawLine(centre(A[from]), centre(A[to]));
-    }
+    for (const auto& [from, to] : Lines)
+        line(board, centre(A[from]), centre(A[to]), Black);
     for (int i = 1; i <= PointCount; ++i) {
-        disk(board, centre(A[i]), RingRadius, colours::Black);
-        disk(board, centre(A[i]), StoneRadius, colours::White);
+        disk(board, centre(A[i]), RingRadius, Black);
+        disk(board, centre(A[i]), StoneRadius, White);
     }
     m_board.changed();
     QImage& background = m_background.canvas();
     for (int n = 1; n <= 9; ++n) {
-        disk(background, {BlueReserveX, ReservePitch * n}, StoneRadius, colours::Blue);
-        disk(background, {RedReserveX, ReservePitch * n}, StoneRadius, colours::Red);
+        disk(background, {BlueReserveX, ReservePitch * n}, StoneRadius, Blue);
+        disk(background, {RedReserveX, ReservePitch * n}, StoneRadius, Red);
     }
     m_background.changed();
 }
 
 void BoardPicture::stone(const POLICKO& point, StoneColour colour)
 {
-    disk(m_board, centre(point), StoneRadius, stoneColour(colour));
+    disk(m_board, centre(point), StoneRadius, stoneInk(colour));
 }
 
 void BoardPicture::clearPoint(const POLICKO& point)
 {
-    disk(m_board, centre(point), StoneRadius, colours::White);
+    disk(m_board, centre(point), StoneRadius, White);
 }
 
 void BoardPicture::clearReserveSlot(int player, int slot)
 {
     const int x = player == 1 ? BlueReserveX : RedReserveX;
-    disk(m_background, {x, ReservePitch * slot}, StoneRadius, colours::White);
+    disk(m_background, {x, ReservePitch * slot}, StoneRadius, White);
 }
 
 } // namespace mlyn

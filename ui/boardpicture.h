@@ -4,6 +4,7 @@
 #include "view.h"
 
 #include <QColor>
+#include <QList>
 
 namespace mlyn {
 
@@ -16,6 +17,9 @@ inline constexpr QRgb Blue = 0xff0000ff;
 inline constexpr QRgb Red = 0xffff0000;
 inline constexpr QRgb SelectedBlue = 0xff0080ff;
 inline constexpr QRgb SelectedRed = 0xffff8000;
+// The colours of the board and background surfaces, in the order of their indices there; the
+// first is the background.
+inline const QList<QRgb> Palette{White, Black, Blue, Red, SelectedBlue, SelectedRed};
 } // namespace colours
 
 // Paints the board surface (lines, points, stones) and the background surface (the reserves).

@@ -1,7 +1,6 @@
 #include "helppage.h"
 
 #include "boardpicture.h"
-#include "imagecontrol.h"
 #include "textreader.h"
 
 #include <QApplication>
@@ -17,14 +16,17 @@ constexpr std::size_t VisibleBytes = 4096;
 
 } // namespace
 
-void drawHelpPage(ImageControl& page, const std::string& path, int pointSize, int pitch)
+std::vector<std::string> readHelpPage(const std::string& path, int pageHeight, int pitch)
 {
-    QImage& canvas = page.canvas();
-    canvas.fill(colours::White);
-    page.changed();
     TextReader in(path);
+    // Lines below the bottom edge would not show, so they are not read.
+    return readPageLines(in, std::size_t(pageHeight + pitch - 1) / pitch, VisibleBytes);
+}
 
-    QPainter painter(&canvas);
+void drawHelpPage(QImage& page, const std::vector<std::string>& lines, int pointSize, int pitch)
+{
+    page.fill(QColor(colours::White));
+    QPainter painter(&page);
     QFont font = QApplication::font();
     font.setPointSize(pointSize);
     font.setStyleStrategy(QFont::NoAntialias);
@@ -33,11 +35,10 @@ void drawHelpPage(ImageControl& page, const std::string& path, int pointSize, in
     painter.setBackground(QColor(colours::White));
     painter.setBackgroundMode(Qt::OpaqueMode);
     const int ascent = painter.fontMetrics().ascent();
-    // Lines below the bottom edge would not show, so they are not read.
-    const std::size_t lineCount = (canvas.height() + pitch - 1) / pitch;
     int top = 0;
-    for (const std::string& line : readPageLines(in, lineCount, VisibleBytes)) {
-        painter.drawText(QPoint(1, top + ascent), QString::fromUtf8(line.data(), qsizetype(line.size())));
+    for (const std::string& line : lines) {
+        painter.drawText(QPoint(1, top + ascent),
+                         QString::fromUtf8(line.data(), qsizetype(line.size())));
         top += pitch;
     }
 }

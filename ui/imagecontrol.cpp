@@ -13,25 +13,41 @@ constexpr int DotsPerMeter = 3780;
 
 } // namespace
 
-ImageControl::ImageControl(QWidget* parent) : QWidget(parent) {}
+ImageControl::ImageControl(QWidget* parent, const QList<QRgb>& palette)
+    : QWidget(parent), m_palette(palette)
+{
+}
 
 QImage& ImageControl::canvas()
 {
     if (m_canvas.isNull()) {
-        m_canvas = QImage(size(), QImage::Format_RGB32);
+        m_canvas = QImage(size(), m_palette.size() <= 2 ? QImage::Format_MonoLSB
+                                                        : QImage::Format_Indexed8);
+        m_canvas.setColorTable(m_palette);
         m_canvas.setDotsPerMeterX(DotsPerMeter);
         m_canvas.setDotsPerMeterY(DotsPerMeter);
-        m_canvas.fill(Qt::white);
+        m_canvas.fill(0);
+    }
+    if (m_pendingDrawing) {
+        const auto drawing = std::move(m_pendingDrawing);
+        m_pendingDrawing = nullptr;
+        drawing(m_canvas);
     }
     return m_canvas;
 }
 
+void ImageControl::drawWhenNeeded(std::function<void(QImage&)> drawing)
+{
+    m_pendingDrawing = std::move(drawing);
+    update();
+}
+
 void ImageControl::paintEvent(QPaintEvent* event)
 {
-    if (m_canvas.isNull())
+    if (!hasCanvas())
         return;
     QPainter painter(this);
-    painter.drawImage(event->rect(), m_canvas, event->rect());
+    painter.drawImage(event->rect(), canvas(), event->rect());
 }
 
 void ImageControl::mousePressEvent(QMouseEvent* event)

@@ -59,10 +59,11 @@ void TForm1::createControls()
     setCentralWidget(client);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
+    const QList<QRgb> helpPalette{colours::White, colours::Black};
     // Creation order is stacking order: each image lies over the ones created before it.
-    Image3 = new ImageControl(client);
+    Image3 = new ImageControl(client, colours::Palette);
     Image3->setGeometry(0, 0, 800, 560);
-    Image1 = new ImageControl(client);
+    Image1 = new ImageControl(client, colours::Palette);
     Image1->setGeometry(120, 0, 560, 560);
 
     Memo1 = new QPlainTextEdit(QStringLiteral("Memo1"), client);
@@ -73,7 +74,7 @@ void TForm1::createControls()
     Memo1->setFrameShape(QFrame::NoFrame);
     Memo1->document()->setDocumentMargin(1);
 
-    Image2 = new ImageControl(client);
+    Image2 = new ImageControl(client, helpPalette);
     Image2->setGeometry(0, 0, 800, 560);
     Image2->hide();
 
@@ -91,10 +92,10 @@ void TForm1::createControls()
     Button1 = new QPushButton(QStringLiteral("Zmenit jazyk"), client);
     Button1->setGeometry(350, 320, 100, 25);
 
-    Image4 = new ImageControl(client);
+    Image4 = new ImageControl(client, helpPalette);
     Image4->setGeometry(0, 0, 800, 560);
     Image4->hide();
-    Image5 = new ImageControl(client);
+    Image5 = new ImageControl(client, helpPalette);
     Image5->setGeometry(0, 0, 800, 560);
     Image5->hide();
 
@@ -236,8 +237,13 @@ void TForm1::VYPIS_NAPOVEDU()
     const Page pages[] = {{Image2, "data/napovedask.txt", 10, 16},
                           {Image4, "data/napovedaen.txt", 10, 16},
                           {Image5, "data/napovedade.txt", 11, 22}};
-    for (const Page& page : pages)
-        drawHelpPage(*page.image, page.file, page.pointSize, page.pitch);
+    // The files are read now, so that one that cannot be read is reported at start-up; the text
+    // is laid out when a page is first shown, which keeps start-up quick.
+    for (const Page& page : pages) {
+        page.image->drawWhenNeeded(
+            [lines = readHelpPage(page.file, page.image->height(), page.pitch),
+             page](QImage& canvas) { drawHelpPage(canvas, lines, page.pointSize, page.pitch); });
+    }
 }
 
 void TForm1::stone(int point, StoneColour colour) { m_picture->stone(game.A[point], colour); }
