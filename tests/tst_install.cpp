@@ -1,0 +1,301 @@
+// Installs the built game into a prefix of its own, as `cmake --install --prefix` does for a user
+// or a package, and starts the installed copy both ways a person would: the launcher in bin/ from
+// an unrelated folder, and the desktop entry's command in its folder. Either way the game must
+// find its data and show the fresh board, which only holds if the install-time paths are right.
+//
+// The game runs on Qt's "minimal" platform, which saves every frame it shows as outputNNNN.png in
+// the game's working directory when QT_DEBUG_BACKINGSTORE is set; that frame is the window's
+// content without decorations: the menu bar, then the 800 x 580 client area.
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <QtTest>
+#include <signal.h>
+
+namespace {
+
+constexpr QRgb White = 0xffffffff;
+constexpr QRgb Black = 0xff000000;
+constexpr QRgb Blue = 0xff0000ff;
+constexpr QRgb Red = 0xffff0000;
+constexpr int ClientWidth = 800;
+constexpr int ClientHeight = 580;
+constexpr int BoardLeft = 120; // the board surface's place in the client area
+
+const char* const DataFiles[] = {"data.txt", "napovedask.txt", "napovedaen.txt",
+                                 "napovedade.txt"};
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The keys of the [Desktop Entry] group, values still escaped.
+QHash<QString, QString> desktopEntry(const QString& path)
+{
+    QHash<QString, QString> keys;
+    bool inGroup = false;
+    for (const QString& line : QString::fromUtf8(contents(path)).split(u'\n')) {
+        if (line.startsWith(u'['))
+            inGroup = line == QLatin1String("[Desktop Entry]");
+        else if (inGroup && line.contains(u'=') && !line.startsWith(u'#'))
+            keys.insert(line.section(u'=', 0, 0), line.section(u'=', 1));
+    }
+    return keys;
+}
+
+QString unescapeString(const QString& value)
+{
+    QString text;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] != u'\\' || i + 1 == value.size()) {
+            text += value[i];
+            continue;
+        }
+        const QChar next = value[++i];
+        text += next == u's' ? QChar(u' ')
+              : next == u'n' ? QChar(u'\n')
+              : next == u't' ? QChar(u'\t')
+              : next == u'r' ? QChar(u'\r')
+                             : next;
+    }
+    return text;
+}
+
+// The program and arguments of an Exec value, as a launcher that follows the desktop entry
+// rules reads them. The game takes no files, so %% is the only field code it may hold.
+QStringList execArguments(const QString& value)
+{
+    const QString command = unescapeString(value);
+    QStringList arguments;
+    QString current;
+    bool inWord = false;
+    bool quoted = false;
+    for (qsizetype i = 0; i < command.size(); ++i) {
+        const QChar c = command[i];
+        if (quoted && c == u'\\' && i + 1 < command.size()) {
+            current += command[++i];
+        } else if (c == u'"') {
+            quoted = !quoted;
+            inWord = true;
+        } else if (c == u' ' && !quoted) {
+            if (inWord)
+                arguments << current;
+            current.clear();
+            inWord = false;
+        } else if (c == u'%' && i + 1 < command.size() && command[i + 1] == u'%') {
+            current += command[++i];
+            inWord = true;
+        } else {
+            current += c;
+            inWord = true;
+        }
+    }
+    if (inWord)
+        arguments << current;
+    return arguments;
+}
+
+// Ends the game however the check went, so that no window is left behind: also a game that a
+// faulty launcher left as a child of its own, found as a process running a program of the prefix.
+struct Reaper {
+    QProcess& process;
+    QString prefix;
+    ~Reaper()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(10000);
+        }
+        const QString installed = QFileInfo(prefix).canonicalFilePath() + u'/';
+        for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            const QString exe = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid));
+            if (pid.toInt() > 0 && exe.startsWith(installed))
+                ::kill(pid.toInt(), SIGKILL);
+        }
+    }
+};
+
+// The first frame the game saved in `frames`, once it is whole.
+QImage firstFrame(QProcess& process, const QString& frames)
+{
+    const QString path = QDir(frames).filePath(QStringLiteral("output0000.png"));
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastSize = -1;
+    while (clock.elapsed() < 60000) {
+        const qint64 size = QFileInfo(path).size();
+        if (size > 0 && size == lastSize) {
+            QImage image(path);
+            if (!image.isNull())
+                return image;
+        }
+        lastSize = size;
+        if (process.state() == QProcess::NotRunning)
+            break;
+        process.waitForFinished(200);
+    }
+    qWarning("no frame from the game; its output:\n%s",
+             (process.readAllStandardOutput() + process.readAllStandardError()).constData());
+    return {};
+}
+
+void verifyFreshBoard(const QImage& frame)
+{
+    QCOMPARE(frame.width(), ClientWidth);
+    QVERIFY2(frame.height() > ClientHeight,
+             "the frame is not the game's window: an error box came first?");
+    const int top = frame.height() - ClientHeight; // below the menu bar
+    auto board = [&](int x, int y) { return frame.pixel(BoardLeft + x, top + y); };
+    auto background = [&](int x, int y) { return frame.pixel(x, top + y); };
+
+    // Corner points of the outer and inner squares: empty, white inside a black ring.
+    for (const QPoint c : {QPoint(40, 40), QPoint(520, 40), QPoint(200, 200), QPoint(360, 360)}) {
+        QCOMPARE(board(c.x(), c.y()), White);
+        QCOMPARE(board(c.x() + 20, c.y()), White);
+        QCOMPARE(board(c.x() + 21, c.y()), Black);
+        QCOMPARE(board(c.x(), c.y() - 22), Black);
+    }
+    for (int n = 1; n <= 9; ++n) {
+        QCOMPARE(background(60, 50 * n), Blue);
+        QCOMPARE(background(740, 50 * n), Red);
+    }
+    QCOMPARE(background(60, 500), White);
+}
+
+} // namespace
+
+class TestInstall : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void installsFilesUnderThePrefix();
+    void desktopEntryIsValid();
+    void launcherStartsTheGameFromElsewhere();
+    void desktopEntryStartsTheGame();
+
+private:
+    // Starts `program` in `folder`, waits for its first frame and checks the board in it.
+    void verifyStartsWithFreshBoard(const QString& program, const QStringList& arguments,
+                                    const QString& folder);
+    QString installed(const QString& path) const { return m_prefix.filePath(path); }
+
+    // A space in the prefix keeps the quoting in the launcher and the desktop entry honest.
+    QTemporaryDir m_prefix{QDir::tempPath() + QStringLiteral("/mlyn install XXXXXX")};
+};
+
+void TestInstall::initTestCase()
+{
+    QVERIFY(m_prefix.isValid());
+    QProcess install;
+    install.setProcessChannelMode(QProcess::MergedChannels);
+    install.start(QStringLiteral(MLYN_CMAKE),
+                  {QStringLiteral("--install"), QStringLiteral(MLYN_BUILD_DIR),
+                   QStringLiteral("--prefix"), m_prefix.path()});
+    QVERIFY(install.waitForFinished(120000));
+    QVERIFY2(install.exitStatus() == QProcess::NormalExit && install.exitCode() == 0,
+             install.readAll().constData());
+}
+
+void TestInstall::installsFilesUnderThePrefix()
+{
+    for (const char* name : DataFiles) {
+        const QByteArray shipped = contents(QStringLiteral(MLYN_DATA_DIR "/") + QLatin1String(name));
+        QVERIFY(!shipped.isEmpty());
+        QCOMPARE(contents(installed(QStringLiteral("share/mlyn/data/")) + QLatin1String(name)),
+                 shipped);
+    }
+    QVERIFY(QFileInfo(installed(QStringLiteral("bin/mlyn"))).isExecutable());
+
+    // A broken icon shows as a blank square in the menu and nowhere else.
+    QFile icon(installed(QStringLiteral("share/icons/hicolor/scalable/apps/mlyn.svg")));
+    QVERIFY(icon.open(QIODevice::ReadOnly));
+    QXmlStreamReader svg(&icon);
+    QVERIFY(svg.readNextStartElement());
+    QCOMPARE(svg.name(), QLatin1String("svg"));
+    while (!svg.atEnd())
+        svg.readNext();
+    QVERIFY2(!svg.hasError(), qPrintable(svg.errorString()));
+}
+
+void TestInstall::desktopEntryIsValid()
+{
+    const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    QVERIFY2(!validator.isEmpty(),
+             "desktop-file-validate is missing: scripts/setup --test installs it");
+    QProcess validate;
+    validate.setProcessChannelMode(QProcess::MergedChannels);
+    validate.start(validator, {installed(QStringLiteral("share/applications/mlyn.desktop"))});
+    QVERIFY(validate.waitForFinished(30000));
+    const QByteArray complaints = validate.readAll();
+    QVERIFY2(validate.exitCode() == 0 && complaints.isEmpty(), complaints.constData());
+
+    const auto entry = desktopEntry(installed(QStringLiteral("share/applications/mlyn.desktop")));
+    QCOMPARE(entry.value(QStringLiteral("Icon")), QStringLiteral("mlyn"));
+}
+
+void TestInstall::launcherStartsTheGameFromElsewhere()
+{
+    QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid());
+    verifyStartsWithFreshBoard(installed(QStringLiteral("bin/mlyn")), {}, elsewhere.path());
+    QVERIFY2(QDir(elsewhere.path()).isEmpty(), "the game wrote into the folder it was started in");
+}
+
+void TestInstall::desktopEntryStartsTheGame()
+{
+    const auto entry = desktopEntry(installed(QStringLiteral("share/applications/mlyn.desktop")));
+    const QString folder = unescapeString(entry.value(QStringLiteral("Path")));
+    QVERIFY2(QDir::isAbsolutePath(folder), qPrintable(folder));
+    QVERIFY(QFileInfo(folder).isDir());
+    QCOMPARE(QFileInfo(folder).canonicalFilePath(),
+             QFileInfo(installed(QStringLiteral("share/mlyn"))).canonicalFilePath());
+
+    const QStringList command = execArguments(entry.value(QStringLiteral("Exec")));
+    QVERIFY(!command.isEmpty());
+    QVERIFY2(QFileInfo(command.first()).isExecutable(), qPrintable(command.first()));
+    verifyStartsWithFreshBoard(command.first(), command.mid(1), folder);
+}
+
+void TestInstall::verifyStartsWithFreshBoard(const QString& program, const QStringList& arguments,
+                                             const QString& folder)
+{
+    const QString frames = installed(QStringLiteral("share/mlyn"));
+    for (const QString& old : QDir(frames).entryList({QStringLiteral("output*.png")}))
+        QVERIFY(QFile::remove(QDir(frames).filePath(old)));
+
+    // The platform goes on the command line, over an environment that names another one, so
+    // that a frame also proves the arguments reached the game.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QT_DEBUG_BACKINGSTORE"), QStringLiteral("1"));
+    QProcess game;
+    game.setProcessEnvironment(environment);
+    game.setWorkingDirectory(folder);
+    Reaper reaper{game, m_prefix.path()};
+    game.start(program, arguments + QStringList{QStringLiteral("-platform"), QStringLiteral("minimal")});
+    QVERIFY2(game.waitForStarted(10000), qPrintable(game.errorString()));
+
+    const QImage frame = firstFrame(game, frames);
+    QVERIFY(!frame.isNull());
+    verifyFreshBoard(frame);
+
+    // The launcher must hand its process over to the game, or ending it would leave the game
+    // running on its own.
+    const QString running =
+        QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(game.processId()));
+    QVERIFY2(running.startsWith(QFileInfo(m_prefix.path()).canonicalFilePath() + u'/') &&
+                 QFileInfo(running).fileName() == QLatin1String("mlyn"),
+             qPrintable(running));
+}
+
+QTEST_GUILESS_MAIN(TestInstall)
+#include "tst_install.moc"
