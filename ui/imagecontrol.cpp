@@ -27,6 +27,8 @@ QImage& ImageControl::canvas()
         m_canvas.setDotsPerMeterX(DotsPerMeter);
         m_canvas.setDotsPerMeterY(DotsPerMeter);
         m_canvas.fill(0);
+        // The surface covers the whole control, so Qt need not paint what lies beneath it.
+        setAttribute(Qt::WA_OpaquePaintEvent);
     }
     if (m_pendingDrawing) {
         const auto drawing = std::move(m_pendingDrawing);
