@@ -143,9 +143,10 @@ void TForm1::FormCreate()
     hideSettings();
     LANG = QStringLiteral("sk");
     Memo1->setFocus();
-    // Both surfaces come into being white, so that a board file that fails to load leaves a
+    // Both surfaces come into being, white, so that a board file that fails to load leaves a
     // white window rather than an unpainted one.
-    m_picture->clear();
+    Image1->canvas();
+    Image3->canvas();
     NOVA_HRA();
     VYPIS_NAPOVEDU();
 }
