@@ -43,17 +43,17 @@ void Game::click(int x, int y)
     if (const int mill = JEMLYN(Z); mill != 0 && !OZNACENE) {
         // The click that closed the mill hit the mover's own stone, so it removes nothing.
         if (mill == Red) {
-            m_view.showMessage(Message::RedMill);
+            m_view->showMessage(Message::RedMill);
             ODSTRAN(Blue);
         } else {
-            m_view.showMessage(Message::BlueMill);
+            m_view->showMessage(Message::BlueMill);
             ODSTRAN(Red);
         }
     }
     if (HRAC1 < 3 || JEKONIECHRY() == Blue)
-        m_view.showEndMessage(Message::RedWins);
+        m_view->showEndMessage(Message::RedWins);
     if (HRAC2 < 3 || JEKONIECHRY() == Red)
-        m_view.showEndMessage(Message::BlueWins);
+        m_view->showEndMessage(Message::BlueWins);
 }
 
 int Game::hitTest() const
@@ -132,15 +132,15 @@ void Game::POLOZ()
     // The slot follows the number of placements, not the stones left in hand.
     const int slot = POLOZENE / 2 + 1;
     if (POLOZENE % 2 == 0) {
-        m_view.stone(Z, StoneColour::Blue);
-        m_view.clearReserveSlot(Blue, slot);
+        m_view->stone(Z, StoneColour::Blue);
+        m_view->clearReserveSlot(Blue, slot);
         A[Z].HRAC = Blue;
-        m_view.showMessage(Message::RedToPlace);
+        m_view->showMessage(Message::RedToPlace);
     } else {
-        m_view.stone(Z, StoneColour::Red);
-        m_view.clearReserveSlot(Red, slot);
+        m_view->stone(Z, StoneColour::Red);
+        m_view->clearReserveSlot(Red, slot);
         A[Z].HRAC = Red;
-        m_view.showMessage(POLOZENE == Placements - 1 ? Message::BlueToMove
+        m_view->showMessage(POLOZENE == Placements - 1 ? Message::BlueToMove
                                                        : Message::BlueToPlace);
     }
     ++POLOZENE;
@@ -153,7 +153,7 @@ void Game::OZNAC()
     const bool blueToMove = POLOZENE % 2 == 1;
     const int own = blueToMove ? Blue : Red;
     if (A[Z2].HRAC == own && hasEmptyNeighbour(Z2)) {
-        m_view.stone(Z2, blueToMove ? StoneColour::SelectedBlue : StoneColour::SelectedRed);
+        m_view->stone(Z2, blueToMove ? StoneColour::SelectedBlue : StoneColour::SelectedRed);
         OZNACENE = true;
     }
 }
@@ -165,17 +165,17 @@ void Game::PRESUN()
     const bool blueToMove = POLOZENE % 2 == 1;
     const int own = blueToMove ? Blue : Red;
     if (A[Z].HRAC == own && hasEmptyNeighbour(Z)) {
-        m_view.stone(Z2, blueToMove ? StoneColour::Blue : StoneColour::Red);
+        m_view->stone(Z2, blueToMove ? StoneColour::Blue : StoneColour::Red);
         OZNACENE = false;
         OZNAC();
     }
     const auto& targets = A[Z2].KAM;
     if (A[Z].HRAC == Empty && std::find(targets.begin(), targets.end(), Z) != targets.end()) {
-        m_view.stone(Z, blueToMove ? StoneColour::Blue : StoneColour::Red);
-        m_view.clearPoint(Z2);
+        m_view->stone(Z, blueToMove ? StoneColour::Blue : StoneColour::Red);
+        m_view->clearPoint(Z2);
         A[Z2].HRAC = Empty;
         A[Z].HRAC = own;
-        m_view.showMessage(blueToMove ? Message::RedToMove : Message::BlueToMove);
+        m_view->showMessage(blueToMove ? Message::RedToMove : Message::BlueToMove);
         ++POLOZENE;
         OZNACENE = false;
     }
@@ -190,15 +190,15 @@ void Game::ODSTRAN(int INDEXHRACA)
     if (A[Z1].HRAC != INDEXHRACA || (JEVMLYNE(Z1) && !MOZE(INDEXHRACA)))
         return;
     A[Z1].HRAC = Empty;
-    m_view.clearPoint(Z1);
+    m_view->clearPoint(Z1);
     Z = 0;
     const bool placing = POLOZENE < Placements;
     if (INDEXHRACA == Blue) {
         --HRAC1;
-        m_view.showMessage(placing ? Message::BlueToPlace : Message::BlueToMove);
+        m_view->showMessage(placing ? Message::BlueToPlace : Message::BlueToMove);
     } else {
         --HRAC2;
-        m_view.showMessage(placing ? Message::RedToPlace : Message::RedToMove);
+        m_view->showMessage(placing ? Message::RedToPlace : Message::RedToMove);
     }
 }
 

@@ -18,7 +18,10 @@ inline constexpr int Placements = 2 * StonesPerPlayer;
 // stones are placed (blue when even), 19 and above while they move (blue when odd).
 class Game {
 public:
-    explicit Game(View& view) : m_view(view) {}
+    explicit Game(View& view) : m_view(&view) {}
+    // The same game shown on another view, so that clicks can be tried without touching the
+    // screen.
+    Game(const Game& other, View& view) : Game(other) { m_view = &view; }
 
     Board A{};
     std::int32_t SURX = 0; // the last click on the board surface
@@ -59,7 +62,7 @@ private:
     bool hasEmptyNeighbour(int p) const;
     int blockedStones(int owner) const;
 
-    View& m_view;
+    View* m_view;
     bool m_hasBoard = false;
 };
 

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "game.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace mlyn {
+
+enum class Level { Easy, Normal, Hard };
+
+std::optional<Level> levelFromName(std::string_view name); // "easy", "normal", "hard"
+
+struct SearchLimits {
+    Level level = Level::Normal;
+    // The longest the search may take; the level's pace when made by limitsFor.
+    std::chrono::milliseconds time{300};
+    // The deepest iteration in plies, 0 for as deep as time allows.
+    int depth = 0;
+    // Set from another thread to end the search soon; it then answers with the best move so far.
+    const std::atomic<bool>* stop = nullptr;
+    // Seeds the random choices of the easy level, so a game can be replayed.
+    std::uint64_t seed = 0;
+};
+
+SearchLimits limitsFor(Level level);
+
+// What the last search did, for the benchmarks.
+struct SearchInfo {
+    std::uint64_t nodes = 0;
+    int depth = 0; // the deepest iteration completed
+    int score = 0;
+    std::chrono::microseconds elapsed{};
+};
+
+// The winner that the game announces for its current state: Blue, Red, or Empty for none yet.
+int winner(const Game& game);
+
+// The computer opponent. One engine belongs to one thread at a time; it keeps its tables from
+// one search to the next.
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The points to click, in order, for the side to act: one to place, two to place and take,
+    // two to select and move, three to move and take. Empty when there is nothing to do: no
+    // board, or the game is won. Reads only the game's board and counters, never its view.
+    std::vector<int> chooseMove(const Game& game, const SearchLimits& limits);
+
+    const SearchInfo& lastSearch() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace mlyn
