@@ -1,0 +1,42 @@
+#pragma once
+
+#include "topology.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+namespace mlyn {
+
+// The exact value of a moving-phase position with no removal pending, for the side to move,
+// under best play by both: a win or a loss in `turns` turns (a move with its removal is one
+// turn), or a draw. Unknown when the position lies outside the solved classes.
+struct EndgameValue {
+    enum Kind : std::int8_t { Unknown, Win, Loss, Draw };
+    Kind kind = Unknown;
+    int turns = 0;
+};
+
+// Moving-phase endgames solved by retrograde analysis on one board's topology: three stones
+// against three, and four against three either way when they fit the budget.
+class EndgameTables {
+public:
+    explicit EndgameTables(const Topology& topology);
+    ~EndgameTables();
+    EndgameTables(const EndgameTables&) = delete;
+    EndgameTables& operator=(const EndgameTables&) = delete;
+
+    // Solves every class not solved yet. Returns false, leaving those classes unsolved, when
+    // `stop` was set meanwhile.
+    bool solve(const std::atomic<bool>* stop = nullptr);
+    bool solved(int blueStones, int redStones) const;
+
+    // sideToMove is Blue or Red (the owner codes of game.h).
+    EndgameValue probe(PointSet blue, PointSet red, int sideToMove) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace mlyn
