@@ -1,20 +1,13 @@
 // Stand-in until the searching engine lands: a random complete turn found by clicking on copies.
 #include "engine.h"
 
+#include "nullview.h"
+
 #include <random>
 
 namespace mlyn {
 
 namespace {
-
-class Silent : public View {
-public:
-    void stone(int, StoneColour) override {}
-    void clearPoint(int) override {}
-    void clearReserveSlot(int, int) override {}
-    void showMessage(Message) override {}
-    void showEndMessage(Message) override {}
-};
 
 int actor(const Game& g)
 {
@@ -80,7 +73,7 @@ std::vector<int> Engine::chooseMove(const Game& game, const SearchLimits& limits
 {
     if (!game.hasBoard() || winner(game) != Empty)
         return {};
-    Silent silent;
+    NullView silent;
     std::vector<std::vector<int>> turns;
     const int me = actor(game);
     std::vector<int> clicks;
