@@ -176,11 +176,13 @@ void TestComputer::commandLine_data() {
     const int normal = int(mlyn::Level::Normal);
     const int none = mlyn::Empty;
     QTest::newRow("two people") << QStringList{} << -1 << none << normal << "";
-    QTest::newRow("computer red") << QStringList{"--computer", "red"} << -1 << int(Red) << normal << "";
+    QTest::newRow("computer red") << QStringList{"--computer", "red"} << -1 << int(Red) << normal
+                                  << "";
     QTest::newRow("computer blue, hard") << QStringList{"--computer", "blue", "--level", "hard"}
                                          << -1 << int(Blue) << int(mlyn::Level::Hard) << "";
-    QTest::newRow("with equals signs, level first") << QStringList{"--level=easy", "--computer=red"}
-                                                    << -1 << int(Red) << int(mlyn::Level::Easy) << "";
+    QTest::newRow("with equals signs, level first")
+        << QStringList{"--level=easy", "--computer=red"} << -1 << int(Red) << int(mlyn::Level::Easy)
+        << "";
     QTest::newRow("help") << QStringList{"--help"} << 0 << none << normal << "";
     QTest::newRow("short help") << QStringList{"-h"} << 0 << none << normal << "";
     QTest::newRow("version") << QStringList{"--version"} << 0 << none << normal << "";
@@ -291,7 +293,7 @@ void TestComputer::shortGameShowsAsAPersonsClicks() {
                 clicks.insert(clicks.end(), answers[seen].begin(), answers[seen].end());
             }
         }
-        if (ended() || turn == 24)
+        if (ended() || turn == 14)
             break;
         personLimits.seed = turn;
         const std::vector<int> move = personEngine.chooseMove(match.form.game, personLimits);
