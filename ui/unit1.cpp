@@ -1,11 +1,13 @@
 #include "unit1.h"
 
+#include "computeropponent.h"
 #include "helppage.h"
 #include "imagecontrol.h"
 #include "modalboxes.h"
 #include "texts.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QLayout>
 #include <QMenuBar>
@@ -167,7 +169,12 @@ void TForm1::hideHelp()
 void TForm1::Image1MouseDown(int X, int Y)
 {
     hideSettings();
+    // On the computer's turn the board is its alone.
+    if (m_computer && m_computer->hasTurn())
+        return;
     game.click(X, Y);
+    if (m_computer)
+        m_computer->personClicked();
 }
 
 void TForm1::MenuItem1Click() { NOVA_HRA(); }
@@ -225,6 +232,8 @@ void TForm1::NOVA_HRA()
     game.start(board);
     m_picture->VYKRESLI_POLICKA(game.A);
     showMessage(Message::BlueToPlace);
+    if (m_computer)
+        m_computer->newGame();
 }
 
 void TForm1::VYPIS_NAPOVEDU()
@@ -245,6 +254,24 @@ void TForm1::VYPIS_NAPOVEDU()
             [lines = readHelpPage(page.file, page.image->height(), page.pitch),
              page](QImage& canvas) { drawHelpPage(canvas, lines, page.pointSize, page.pitch); });
     }
+}
+
+void TForm1::playAgainstComputer(ComputerSettings settings)
+{
+    // The computer's clicks leave the settings panel open: it may be in use while the computer
+    // plays.
+    m_computer = std::make_unique<ComputerOpponent>(game, std::move(settings), [this](int point) {
+        guarded([&] { game.click(game.A[point].X, game.A[point].Y); });
+    });
+    m_computer->newGame();
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    // A search must not keep the program alive once its window is gone.
+    if (m_computer)
+        m_computer->stop();
+    QMainWindow::closeEvent(event);
 }
 
 void TForm1::stone(int point, StoneColour colour) { m_picture->stone(game.A[point], colour); }

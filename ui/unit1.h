@@ -16,8 +16,10 @@ class QRadioButton;
 
 namespace mlyn {
 
+class ComputerOpponent;
 class ImageControl;
 class ModalBoxes;
+struct ComputerSettings;
 
 // The main window: the menu, the two surfaces of the board picture, the status box and the
 // settings panel. It owns the one game and shows it.
@@ -59,12 +61,18 @@ public:
     void NOVA_HRA();
     void VYPIS_NAPOVEDU();
 
+    // From now on the computer plays one colour, in this game and every new one.
+    void playAgainstComputer(ComputerSettings settings);
+
     // View
     void stone(int point, StoneColour colour) override;
     void clearPoint(int point) override;
     void clearReserveSlot(int player, int slot) override;
     void showMessage(Message message) override;
     void showEndMessage(Message message) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void createControls();
@@ -76,6 +84,7 @@ private:
 
     ModalBoxes& m_boxes;
     std::unique_ptr<BoardPicture> m_picture;
+    std::unique_ptr<ComputerOpponent> m_computer; // none when two people play
 };
 
 } // namespace mlyn

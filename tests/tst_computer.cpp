@@ -1,0 +1,484 @@
+#include "commandline.h"
+#include "computeropponent.h"
+#include "engine.h"
+#include "gamescripts.h"
+#include "nullview.h"
+#include "recordingview.h"
+#include "texts.h"
+#include "windowfixture.h"
+
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+using namespace std::chrono_literals;
+using mlyn::Blue;
+using mlyn::ComputerSettings;
+using mlyn::Message;
+using mlyn::Red;
+using mlyn::TForm1;
+using testing::clickPoint;
+using testing::compact;
+using testing::DataDir;
+using testing::RecordingBoxes;
+
+namespace {
+
+// Stands in for the engine on the worker thread: answers from a list of moves, or asks a real
+// engine once the list is used up, and can hold a search until it is stopped.
+struct Computer {
+    std::mutex mutex;
+    std::deque<std::vector<int>> moves;
+    std::shared_ptr<mlyn::Engine> engine; // for searches beyond the list; none: no move
+    bool holdUntilStopped = false;        // as read when a search begins
+    int searches = 0;
+    int stopped = 0; // searches that saw their stop flag while held
+    std::vector<std::vector<int>> answers;
+
+    int count(const int& what) {
+        std::lock_guard lock(mutex);
+        return what;
+    }
+    void hold(bool on) {
+        std::lock_guard lock(mutex);
+        holdUntilStopped = on;
+    }
+    void add(std::vector<int> move) {
+        std::lock_guard lock(mutex);
+        moves.push_back(std::move(move));
+    }
+};
+
+mlyn::MoveChooser chooserOf(const std::shared_ptr<Computer>& computer) {
+    return [computer](const mlyn::Game& game, const mlyn::SearchLimits& limits) {
+        bool hold = false;
+        {
+            std::lock_guard lock(computer->mutex);
+            ++computer->searches;
+            hold = computer->holdUntilStopped;
+        }
+        // Bounded, so that a stop that never comes fails the test instead of hanging it.
+        const auto giveUp = std::chrono::steady_clock::now() + 30s;
+        while (hold && !limits.stop->load() && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(1ms);
+        std::lock_guard lock(computer->mutex);
+        if (hold && limits.stop->load())
+            ++computer->stopped;
+        std::vector<int> move;
+        if (!computer->moves.empty()) {
+            move = computer->moves.front();
+            computer->moves.pop_front();
+        } else if (computer->engine) {
+            move = computer->engine->chooseMove(game, limits);
+        }
+        computer->answers.push_back(move);
+        return move;
+    };
+}
+
+// One person against the computer in the real window, with the data files in place.
+struct Match {
+    DataDir data;
+    RecordingBoxes boxes;
+    TForm1 form{boxes};
+    std::shared_ptr<Computer> computer = std::make_shared<Computer>();
+    int person = Blue;
+
+    Match() { form.show(); }
+    void start(int colour, std::chrono::milliseconds movePause = 0ms,
+               std::chrono::milliseconds takePause = 0ms) {
+        person = colour == Red ? Blue : Red;
+        ComputerSettings settings;
+        settings.colour = colour;
+        settings.limits = mlyn::limitsFor(mlyn::Level::Easy);
+        settings.movePause = movePause;
+        settings.takePause = takePause;
+        settings.chooser = chooserOf(computer);
+        form.playAgainstComputer(std::move(settings));
+    }
+    QString status() const { return form.Memo1->toPlainText(); }
+    // The status box asks the person to place, move or take.
+    bool personPrompted() const {
+        const Message asks[2][3] = {{Message::BlueToPlace, Message::BlueToMove, Message::BlueMill},
+                                    {Message::RedToPlace, Message::RedToMove, Message::RedMill}};
+        for (Message message : asks[person == Blue ? 0 : 1])
+            if (status() == mlyn::messageText(message, form.LANG))
+                return true;
+        return false;
+    }
+    int searches() { return computer->count(computer->searches); }
+    int stoppedSearches() { return computer->count(computer->stopped); }
+};
+
+// Fails unless the person is asked to act before long: the computer has finished its move.
+#define WAIT_FOR_PERSON(match) QTRY_VERIFY_WITH_TIMEOUT((match).personPrompted(), 20000)
+
+// What a person sees and what the game holds, to show that a click changed nothing.
+struct Snapshot {
+    QImage board;
+    QImage background;
+    QString status;
+    QString owners;
+    int turn, blue, red, selected;
+    bool selecting;
+
+    explicit Snapshot(TForm1& form)
+        : board(form.Image1->canvas()), background(form.Image3->canvas()),
+          status(form.Memo1->toPlainText()), owners(testing::owners(form.game)),
+          turn(form.game.POLOZENE), blue(form.game.HRAC1), red(form.game.HRAC2),
+          selected(form.game.Z2), selecting(form.game.OZNACENE) {}
+    bool operator==(const Snapshot&) const = default;
+};
+
+void setPosition(TForm1& form, const char* board, int turn, int blueInPlay, int redInPlay) {
+    testing::setOwners(form.game, compact(board));
+    form.game.POLOZENE = turn;
+    form.game.HRAC1 = blueInPlay;
+    form.game.HRAC2 = redInPlay;
+}
+
+} // namespace
+
+class TestComputer : public QObject {
+    Q_OBJECT
+  private slots:
+    void commandLine_data();
+    void commandLine();
+    void programEndsOnABadCommandLine_data();
+    void programEndsOnABadCommandLine();
+    void shortGameShowsAsAPersonsClicks_data();
+    void shortGameShowsAsAPersonsClicks();
+    void clicksOnItsTurnChangeNothing_data();
+    void clicksOnItsTurnChangeNothing();
+    void windowWorksWhileItThinks();
+    void newGameDuringASearch_data();
+    void newGameDuringASearch();
+    void exitDuringASearch();
+    void noMovesAfterAWin_data();
+    void noMovesAfterAWin();
+};
+
+void TestComputer::commandLine_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode"); // -1: the game starts
+    QTest::addColumn<int>("computer");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QString>("error"); // a part of the message on stderr
+
+    const int normal = int(mlyn::Level::Normal);
+    const int none = mlyn::Empty;
+    QTest::newRow("two people") << QStringList{} << -1 << none << normal << "";
+    QTest::newRow("computer red") << QStringList{"--computer", "red"} << -1 << int(Red) << normal
+                                  << "";
+    QTest::newRow("computer blue, hard") << QStringList{"--computer", "blue", "--level", "hard"}
+                                         << -1 << int(Blue) << int(mlyn::Level::Hard) << "";
+    QTest::newRow("with equals signs, level first")
+        << QStringList{"--level=easy", "--computer=red"} << -1 << int(Red) << int(mlyn::Level::Easy)
+        << "";
+    QTest::newRow("help") << QStringList{"--help"} << 0 << none << normal << "";
+    QTest::newRow("short help") << QStringList{"-h"} << 0 << none << normal << "";
+    QTest::newRow("version") << QStringList{"--version"} << 0 << none << normal << "";
+    QTest::newRow("help wins over a mistake")
+        << QStringList{"--computer", "green", "--help"} << 0 << none << normal << "";
+    QTest::newRow("unknown option")
+        << QStringList{"--colour", "red"} << 2 << none << normal << "Unknown option 'colour'";
+    QTest::newRow("missing colour")
+        << QStringList{"--computer"} << 2 << none << normal << "Missing value after '--computer'";
+    QTest::newRow("bad colour") << QStringList{"--computer", "green"} << 2 << none << normal
+                                << "Bad colour 'green'";
+    QTest::newRow("colour in capitals")
+        << QStringList{"--computer", "RED"} << 2 << none << normal << "Bad colour 'RED'";
+    QTest::newRow("bad level") << QStringList{"--computer", "red", "--level", "expert"} << 2 << none
+                               << normal << "Bad level 'expert'";
+    QTest::newRow("empty level") << QStringList{"--computer", "red", "--level="} << 2 << none
+                                 << normal << "Bad level ''";
+    QTest::newRow("level without computer")
+        << QStringList{"--level", "hard"} << 2 << none << normal << "needs '--computer red'";
+    QTest::newRow("colour given twice")
+        << QStringList{"--computer", "red", "--computer", "blue"} << 2 << none << normal
+        << "'--computer' is given more than once";
+    QTest::newRow("a stray argument")
+        << QStringList{"red"} << 2 << none << normal << "Unexpected argument 'red'";
+}
+
+void TestComputer::commandLine() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(int, computer);
+    QFETCH(int, level);
+    QFETCH(QString, error);
+    const mlyn::CommandLine read = mlyn::readCommandLine(QStringList{"mlyn"} + arguments);
+    QCOMPARE(read.exitCode.value_or(-1), exitCode);
+    if (exitCode != 0)
+        QVERIFY(read.output.isEmpty());
+    if (exitCode == 0)
+        QVERIFY(!read.output.isEmpty());
+    QVERIFY2(read.error.contains(error), qPrintable(read.error));
+    QCOMPARE(read.error.isEmpty(), error.isEmpty());
+    if (exitCode == -1) {
+        QCOMPARE(read.computer, computer);
+        QCOMPARE(int(read.level), level);
+    }
+}
+
+void TestComputer::programEndsOnABadCommandLine_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("version") << QStringList{"--version"} << 0 << "mlyn 1.0\n"
+                             << "";
+    QTest::newRow("bad level") << QStringList{"--computer", "red", "--level", "expert"} << 2 << ""
+                               << "mlyn: Bad level 'expert' for --level: use easy, normal or "
+                                  "hard.\nTry 'mlyn --help' for the options.\n";
+}
+
+void TestComputer::programEndsOnABadCommandLine() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, output);
+    QFETCH(QString, error);
+    // In a folder without data/: a window would show an error box and wait for it, so ending on
+    // its own also shows that no window was made.
+    QTemporaryDir empty;
+    QProcess program;
+    program.setWorkingDirectory(empty.path());
+    program.start(QStringLiteral(MLYN_PROGRAM), arguments);
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), exitCode);
+    QCOMPARE(QString::fromLocal8Bit(program.readAllStandardOutput()), output);
+    // Qt may warn about the environment on stderr; the message is the last thing there.
+    const QString said = QString::fromLocal8Bit(program.readAllStandardError());
+    QVERIFY2(said.endsWith(error), qPrintable(said));
+}
+
+void TestComputer::shortGameShowsAsAPersonsClicks_data() {
+    QTest::addColumn<int>("computerPlays");
+    QTest::newRow("computer red, the person opens") << int(Red);
+    QTest::newRow("computer blue, it opens") << int(Blue);
+}
+
+void TestComputer::shortGameShowsAsAPersonsClicks() {
+    // Against the real engine, until a win or into the moving phase. The same clicks made by
+    // hand in a game of two must leave the very same pixels, status text and end boxes.
+    QFETCH(int, computerPlays);
+    Match match;
+    match.computer->engine = std::make_shared<mlyn::Engine>();
+    match.start(computerPlays);
+    mlyn::Engine personEngine;
+    mlyn::SearchLimits personLimits = mlyn::limitsFor(mlyn::Level::Easy);
+
+    std::vector<int> clicks;
+    std::size_t seen = 0; // the computer's moves already among the clicks
+    const auto ended = [&] { return !match.boxes.messages.isEmpty(); };
+    for (int turn = 0;; ++turn) {
+        QTRY_VERIFY_WITH_TIMEOUT(match.personPrompted() || ended(), 20000);
+        {
+            // One move of the computer's between two of the person's, and one before the
+            // person's first when the computer opens.
+            std::lock_guard lock(match.computer->mutex);
+            const auto& answers = match.computer->answers;
+            QCOMPARE(answers.size(), std::size_t(turn + (computerPlays == Blue ? 1 : 0)));
+            for (; seen < answers.size(); ++seen) {
+                QVERIFY(!answers[seen].empty());
+                clicks.insert(clicks.end(), answers[seen].begin(), answers[seen].end());
+            }
+        }
+        if (ended() || turn == 14)
+            break;
+        personLimits.seed = turn;
+        const std::vector<int> move = personEngine.chooseMove(match.form.game, personLimits);
+        QVERIFY(!move.empty());
+        for (int point : move) {
+            clickPoint(match.form, point);
+            clicks.push_back(point);
+        }
+        if (ended())
+            break;
+    }
+    QVERIFY(match.form.game.POLOZENE > mlyn::Placements || !match.boxes.messages.isEmpty());
+
+    RecordingBoxes byHandBoxes;
+    TForm1 byHand(byHandBoxes);
+    byHand.show();
+    for (int point : clicks)
+        clickPoint(byHand, point);
+    QCOMPARE(testing::owners(match.form.game), testing::owners(byHand.game));
+    QCOMPARE(match.status(), byHand.Memo1->toPlainText());
+    QCOMPARE(match.boxes.messages, byHandBoxes.messages);
+    QVERIFY(match.form.Image1->canvas() == byHand.Image1->canvas());
+    QVERIFY(match.form.Image3->canvas() == byHand.Image3->canvas());
+}
+
+void TestComputer::clicksOnItsTurnChangeNothing_data() {
+    QTest::addColumn<bool>("hold");
+    QTest::addColumn<int>("movePause");
+    QTest::addColumn<int>("takePause");
+    QTest::addColumn<QString>("personClicks");
+    QTest::addColumn<int>("waitFor"); // the computer's status message
+
+    const int hour = 3600 * 1000;
+    // The person places on the left edge; red's third stone closes 22 23 24.
+    QTest::newRow("while it thinks") << true << 0 << 0 << "1" << int(Message::RedToPlace);
+    QTest::newRow("while its move waits for the pace")
+        << false << hour << 0 << "1" << int(Message::RedToPlace);
+    QTest::newRow("between its mill and its take")
+        << false << 0 << hour << "1 4 7" << int(Message::RedMill);
+}
+
+void TestComputer::clicksOnItsTurnChangeNothing() {
+    QFETCH(bool, hold);
+    QFETCH(int, movePause);
+    QFETCH(int, takePause);
+    QFETCH(QString, personClicks);
+    QFETCH(int, waitFor);
+    Match match;
+    for (std::vector<int> move : {std::vector{22}, {23}, {24, 1}})
+        match.computer->add(move);
+    match.start(Red, std::chrono::milliseconds(movePause), std::chrono::milliseconds(takePause));
+    const QStringList points = personClicks.split(' ');
+    for (int i = 0; i < points.size(); ++i) {
+        if (i > 0)
+            WAIT_FOR_PERSON(match);
+        match.computer->hold(hold && i == points.size() - 1);
+        clickPoint(match.form, points[i].toInt());
+    }
+    QTRY_COMPARE(match.status(), mlyn::messageText(Message(waitFor), match.form.LANG));
+    QTRY_COMPARE(match.searches(), points.size());
+    QTest::qWait(50); // lets an answer reach the window
+
+    const Snapshot before(match.form);
+    match.form.MenuItem4->trigger();
+    // Empty points, the person's own stone, the computer's: nothing the person could place,
+    // select or take for either side; and every button.
+    for (int point : {2, 3, 5, 1, 22})
+        clickPoint(match.form, point);
+    clickPoint(match.form, 10, Qt::RightButton);
+    clickPoint(match.form, 1, Qt::MiddleButton);
+    QVERIFY(Snapshot(match.form) == before);
+    // Like any click on the board, they close the settings panel.
+    QVERIFY(match.form.RadioGroup1->isHidden());
+    QVERIFY(match.boxes.messages.isEmpty());
+}
+
+void TestComputer::windowWorksWhileItThinks() {
+    Match match;
+    match.computer->hold(true);
+    match.start(Blue);
+    QTRY_COMPARE(match.searches(), 1);
+
+    match.form.MenuItem3->trigger();
+    QVERIFY(match.form.Image2->isVisible());
+    testing::doubleClick(match.form.Image2, {400, 300});
+    QVERIFY(match.form.Image2->isHidden());
+    match.form.MenuItem4->trigger();
+    QVERIFY(match.form.RadioGroup1->isVisible());
+    match.form.RadioButton2->setChecked(true);
+    QTest::mouseClick(match.form.Button1, Qt::LeftButton);
+    QCOMPARE(match.form.MenuItem1->text(), QStringLiteral("New Game"));
+    QCOMPARE(match.form.windowTitle(), QStringLiteral("Mill"));
+    QCOMPARE(testing::owners(match.form.game), QString(24, '.'));
+    QCOMPARE(match.stoppedSearches(), 0); // still thinking all along
+}
+
+void TestComputer::newGameDuringASearch_data() {
+    QTest::addColumn<int>("computerPlays");
+    QTest::newRow("computer red") << int(Red);
+    QTest::newRow("computer blue, it opens the new game") << int(Blue);
+}
+
+void TestComputer::newGameDuringASearch() {
+    // The search of the first game answers 2 once it is stopped, too late; the next one 3.
+    QFETCH(int, computerPlays);
+    Match match;
+    match.computer->add({2});
+    match.computer->add({3});
+    match.computer->hold(true);
+    match.start(computerPlays);
+    if (computerPlays == Red)
+        clickPoint(match.form, 1);
+    QTRY_COMPARE(match.searches(), 1);
+
+    match.computer->hold(false);
+    match.form.MenuItem1->trigger();
+    QTRY_COMPARE(match.stoppedSearches(), 1);
+    if (computerPlays == Red)
+        clickPoint(match.form, 5);
+    // The late answer reaches the window before the new one, which lands on its own.
+    WAIT_FOR_PERSON(match);
+    QCOMPARE(match.searches(), 2);
+    const char* board = computerPlays == Red ? "..r .b. ... ... ... ... ... ..." // 5, then 3
+                                             : "..b ... ... ... ... ... ... ...";
+    QCOMPARE(testing::owners(match.form.game), compact(board));
+    QCOMPARE(match.form.game.POLOZENE, computerPlays == Red ? 2 : 1);
+}
+
+void TestComputer::exitDuringASearch() {
+    Match match;
+    match.computer->hold(true);
+    match.start(Blue);
+    QTRY_COMPARE(match.searches(), 1);
+    match.form.MenuItem2->trigger();
+    QVERIFY(!match.form.isVisible());
+    // The search ends on its own, long before the bound of the stand-in's wait.
+    QTRY_COMPARE(match.stoppedSearches(), 1);
+    QCOMPARE(testing::owners(match.form.game), QString(24, '.'));
+}
+
+void TestComputer::noMovesAfterAWin_data() {
+    QTest::addColumn<int>("computerPlays");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<int>("turn");
+    QTest::addColumn<int>("blueInPlay");
+    QTest::addColumn<int>("redInPlay");
+    QTest::addColumn<QString>("clicks");
+    QTest::addColumn<QString>("board");
+    QTest::addColumn<QString>("ends");
+
+    // Blue's ninth stone blocks blue while red, the computer, still has a stone to place.
+    QTest::newRow("won, with the computer to place")
+        << int(Red) << "brb brb ... br. rrb ... br. rbr" << 16 << 9 << 9 << "21"
+        << "brb brb ... br. rrb ... brb rbr"
+        << "red wins";
+    // Red's mill blocks blue; taking a stone frees blue, and there is no winner any more.
+    QTest::newRow("a win that goes away again")
+        << int(Blue) << "bbr r.r .r. r.. ..r ... ... brb" << 20 << 4 << 7 << "8 5 2"
+        << "b.r rrr ... r.. ..r ... ... brb"
+        << "red wins";
+}
+
+void TestComputer::noMovesAfterAWin() {
+    QFETCH(int, computerPlays);
+    QFETCH(QString, start);
+    QFETCH(int, turn);
+    QFETCH(int, blueInPlay);
+    QFETCH(int, redInPlay);
+    QFETCH(QString, clicks);
+    QFETCH(QString, board);
+    QFETCH(QString, ends);
+    Match match;
+    match.computer->add({9}); // a move the computer must never make
+    setPosition(match.form, start.toLatin1(), turn, blueInPlay, redInPlay);
+    match.start(computerPlays);
+    for (const QString& point : clicks.split(' '))
+        clickPoint(match.form, point.toInt());
+    QTest::qWait(200); // time for a move that should not come
+    QCOMPARE(testing::owners(match.form.game), compact(board.toLatin1()));
+    QCOMPARE(match.searches(), 0);
+    QStringList said;
+    for (const QString& end : testing::list(ends.toLatin1()))
+        said << mlyn::messageText(testing::messageNamed(end), "sk");
+    QCOMPARE(match.boxes.messages, said);
+}
+
+QTEST_MAIN(TestComputer)
+#include "tst_computer.moc"

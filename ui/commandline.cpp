@@ -1,0 +1,85 @@
+#include "commandline.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+namespace mlyn {
+
+CommandLine readCommandLine(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("The board game Mill, for two people at one mouse or for one person "
+                       "against the computer."));
+    // Not addHelpOption(): its --help-all would promise Qt's own options, which this help leaves
+    // out.
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Displays this help."));
+    parser.addOption(help);
+    const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption computer(
+        QStringLiteral("computer"),
+        QStringLiteral("The computer plays <colour>: red (you play blue and place the first "
+                       "stone) or blue (the computer places the first stone)."),
+        QStringLiteral("colour"));
+    const QCommandLineOption level(
+        QStringLiteral("level"),
+        QStringLiteral("How well the computer plays: easy, normal (the default) or hard. Only "
+                       "with --computer."),
+        QStringLiteral("level"));
+    parser.addOption(computer);
+    parser.addOption(level);
+
+    CommandLine result;
+    const QString program = QCoreApplication::applicationName();
+    const auto fail = [&](const QString& why) {
+        result.exitCode = UsageError;
+        result.error =
+            QStringLiteral("%1: %2\nTry '%1 --help' for the options.\n").arg(program, why);
+        return result;
+    };
+    if (!parser.parse(arguments))
+        return fail(parser.errorText());
+    if (parser.isSet(help)) {
+        result.exitCode = 0;
+        result.output = parser.helpText();
+        return result;
+    }
+    if (parser.isSet(version)) {
+        result.exitCode = 0;
+        result.output =
+            QStringLiteral("%1 %2\n").arg(program, QCoreApplication::applicationVersion());
+        return result;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return fail(
+            QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().first()));
+    for (const QCommandLineOption* option : {&computer, &level}) {
+        if (parser.values(*option).size() > 1)
+            return fail(QStringLiteral("Option '%1' is given more than once.")
+                            .arg(QStringLiteral("--") + option->names().first()));
+    }
+
+    if (parser.isSet(computer)) {
+        const QString colour = parser.value(computer);
+        if (colour == QLatin1String("red"))
+            result.computer = Red;
+        else if (colour == QLatin1String("blue"))
+            result.computer = Blue;
+        else
+            return fail(
+                QStringLiteral("Bad colour '%1' for --computer: use red or blue.").arg(colour));
+    }
+    if (parser.isSet(level)) {
+        if (result.computer == Empty)
+            return fail(
+                QStringLiteral("Option '--level' needs '--computer red' or '--computer blue'."));
+        const std::optional<Level> chosen = levelFromName(parser.value(level).toStdString());
+        if (!chosen)
+            return fail(QStringLiteral("Bad level '%1' for --level: use easy, normal or hard.")
+                            .arg(parser.value(level)));
+        result.level = *chosen;
+    }
+    return result;
+}
+
+} // namespace mlyn

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine.h"
+#include "game.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace mlyn {
+
+// What the program is asked to do by its command line.
+struct CommandLine {
+    int computer = Empty; // the colour the computer plays, Blue or Red; Empty for two people
+    Level level = Level::Normal;
+    // Set when the program is to end at once with this status, without a window, after writing
+    // output to stdout and error to stderr: for --help, --version and every mistake.
+    std::optional<int> exitCode;
+    QString output;
+    QString error;
+};
+
+// Status of a program ended by a mistake on its command line.
+inline constexpr int UsageError = 2;
+
+// arguments as QCoreApplication::arguments() gives them: the program first, Qt's own options
+// already taken out.
+CommandLine readCommandLine(const QStringList& arguments);
+
+} // namespace mlyn

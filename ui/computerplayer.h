@@ -1,0 +1,50 @@
+#pragma once
+
+#include "engine.h"
+#include "game.h"
+
+#include <QObject>
+#include <QThread>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace mlyn {
+
+// Finds the points to click for the side to act; called on the worker thread with a copy of the
+// game that no one else touches, and expected to return soon after *limits.stop turns true.
+using MoveChooser = std::function<std::vector<int>(const Game&, const SearchLimits&)>;
+
+// The computer's thinking, on a worker thread of its own so that the window stays responsive.
+// The window starts a search, may stop it, and receives one answer for each search, tagged with
+// the game it was asked for.
+class ComputerPlayer : public QObject {
+    Q_OBJECT
+  public:
+    // Without a chooser an Engine, owned by the worker thread, chooses.
+    explicit ComputerPlayer(MoveChooser chooser = {});
+    // Stops the search and waits for the worker thread, which ends within milliseconds.
+    ~ComputerPlayer() override;
+    ComputerPlayer(const ComputerPlayer&) = delete;
+    ComputerPlayer& operator=(const ComputerPlayer&) = delete;
+
+    // Searches on a copy of the game. A search still running is stopped, and its answer comes
+    // before this one's.
+    void think(const Game& game, const SearchLimits& limits, std::uint64_t generation);
+    void stop();
+
+  signals:
+    // The points to click in the game of that generation.
+    void moveChosen(std::uint64_t generation, const std::vector<int>& points);
+
+  private:
+    struct Job;
+
+    MoveChooser m_chooser;
+    QThread m_thread;
+    std::unique_ptr<QObject> m_worker; // lives on m_thread: the searches run in its event loop
+    std::shared_ptr<Job> m_job;        // the latest search, for stopping it
+};
+
+} // namespace mlyn
