@@ -110,7 +110,8 @@ QRect disk(QImage& image, QPoint c, int r, Ink ink)
     const double cy = (c.y() + 0.5) * s;
     const double radius = (r + 0.5) * s;
     const QPoint topLeft(int(std::ceil(cx - radius - 0.5)), int(std::ceil(cy - radius - 0.5)));
-    const QPoint bottomRight(int(std::floor(cx + radius - 0.5)), int(std::floor(cy + radius - 0.5)));
+    const QPoint bottomRight(int(std::floor(cx + radius - 0.5)),
+                             int(std::floor(cy + radius - 0.5)));
     const QRect visible = QRect(topLeft, bottomRight) & image.rect();
     if (visible.isEmpty())
         return visible;
@@ -227,8 +228,9 @@ void BoardPicture::VYKRESLI_POLICKA(const Board& A)
     m_board.changed();
     QImage& background = m_background.canvas();
     for (int n = 1; n <= 9; ++n) {
-        for (const Stroke& stroke : {diskStroke({BlueReserveX, ReservePitch * n}, StoneRadius, Blue),
-                                     diskStroke({RedReserveX, ReservePitch * n}, StoneRadius, Red)}) {
+        const int y = ReservePitch * n;
+        for (const Stroke& stroke : {diskStroke({BlueReserveX, y}, StoneRadius, Blue),
+                                     diskStroke({RedReserveX, y}, StoneRadius, Red)}) {
             draw(background, stroke);
             record(m_backgroundStrokes, stroke);
         }
@@ -249,7 +251,8 @@ void BoardPicture::clearPoint(const POLICKO& point)
 void BoardPicture::clearReserveSlot(int player, int slot)
 {
     const int x = player == 1 ? BlueReserveX : RedReserveX;
-    paint(m_background, m_backgroundStrokes, diskStroke({x, ReservePitch * slot}, StoneRadius, White));
+    paint(m_background, m_backgroundStrokes,
+          diskStroke({x, ReservePitch * slot}, StoneRadius, White));
 }
 
 } // namespace mlyn
