@@ -78,6 +78,7 @@ QImage& ImageControl::canvas()
     } else if (m_canvas.devicePixelRatio() != ratio) {
         makeCanvas(ratio);
         m_pendingDrawing = bool(m_redraw);
+        update();
     }
     if (m_pendingDrawing) {
         m_pendingDrawing = false;
