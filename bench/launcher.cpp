@@ -102,18 +102,20 @@ std::string format(double value, const char* unit, int decimals = 1)
 }
 
 struct Row {
-    std::string figure, median, mean, empty, ratio, goal;
+    std::string figure, median, mean, empty, ratio, instructions, goal;
     bool meets;
     bool hasGoal = true;
 };
 
 void printTable(const std::vector<Row>& rows)
 {
-    const char* header[] = {"Figure", "mlyn median", "mlyn mean", "Empty window", "mlyn/empty",
-                            "Goal", "Meets"};
+    const char* header[] = {"Figure",     "mlyn median",
+                            "mlyn mean",  "Empty window",
+                            "mlyn/empty", "Instructions, mlyn / empty",
+                            "Goal",       "Meets"};
     std::vector<std::vector<std::string>> cells{{std::begin(header), std::end(header)}};
     for (const Row& r : rows)
-        cells.push_back({r.figure, r.median, r.mean, r.empty, r.ratio, r.goal,
+        cells.push_back({r.figure, r.median, r.mean, r.empty, r.ratio, r.instructions, r.goal,
                          r.hasGoal ? (r.meets ? "yes" : "NO") : "-"});
     std::vector<std::size_t> width(cells[0].size(), 0);
     for (const auto& line : cells)
@@ -136,6 +138,36 @@ void printTable(const std::vector<Row>& rows)
             std::puts(std::string(total - 2, '-').c_str());
         }
     }
+}
+
+// The full path of a program on PATH, or "" when there is none.
+std::string onPath(const char* name)
+{
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path ? path : "");
+    for (std::string folder; std::getline(folders, folder, ':');) {
+        const std::string candidate = (folder.empty() ? "." : folder) + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+    }
+    return {};
+}
+
+// The instructions a program runs from exec until it leaves at its first paint, as callgrind
+// counts them in all its threads. Unlike wall time, the count does not move with the load of a
+// shared machine.
+double instructions(const std::string& valgrind, const std::string& program,
+                    const std::vector<std::string>& args)
+{
+    std::vector<std::string> all{"--tool=callgrind", "--callgrind-out-file=/dev/null", program};
+    all.insert(all.end(), args.begin(), args.end());
+    std::string output;
+    runChild(valgrind, all, &output);
+    const std::string key = "Collected : ";
+    const std::size_t at = output.rfind(key);
+    if (at == std::string::npos)
+        fail("no instruction count from callgrind for " + program + ":\n" + output);
+    return std::strtod(output.c_str() + at + key.size(), nullptr);
 }
 
 int intOption(int argc, char* argv[], const char* name, int fallback)
@@ -190,6 +222,15 @@ int main(int argc, char* argv[])
             p.memory.push_back(r.megabytes);
         }
     }
+    const std::string valgrind = onPath("valgrind");
+    if (valgrind.empty())
+        fail("valgrind is missing: run scripts/bench, which installs it");
+    std::printf("Start-up instructions: each program once under callgrind\n");
+    std::fflush(stdout);
+    double counted[ProgramCount];
+    for (int k = 0; k < ProgramCount; ++k)
+        counted[k] = instructions(valgrind, programs[k].path, programs[k].args);
+
     const Program& game = programs[0];
     const Program& empty = programs[1];
     const Program& emptySized = programs[2];
@@ -231,26 +272,35 @@ int main(int argc, char* argv[])
     const Measured newGame = play["new_game"], repaint = play["new_game_repaint"];
     auto ratio = [](double r) { return format(r, "x", 2); };
 
+    const double instrRatio = counted[0] / counted[1];
+    const auto counts = [&](int against) {
+        return format(counted[0] / 1e6, "M", 2) + " / " + format(counted[against] / 1e6, "M", 2) +
+               " = " + ratio(counted[0] / counted[against]);
+    };
+
+    // The start-up's goal is in instructions: its time is shown, but moves with the machine's load.
     std::vector<Row> rows{
         {"Start-up to first paint", format(startMlyn, "ms"), "-", format(startEmpty, "ms"),
-         ratio(startRatio), "<= 1.3x empty", startRatio <= 1.3},
+         ratio(startRatio), counts(1), "instructions <= 1.25x empty", instrRatio <= 1.25},
         {"Peak memory (max RSS)", format(memMlyn, "MiB"), "-", format(memEmpty, "MiB"),
-         ratio(memRatio), "<= 1.2x empty", memRatio <= 1.2},
+         ratio(memRatio), "-", "-", true, false},
         {"  same, empty window of mlyn's size", format(startMlyn, "ms"), "-",
-         format(startSized, "ms"), ratio(startMlyn / startSized), "-", true, false},
+         format(startSized, "ms"), ratio(startMlyn / startSized), counts(2), "-", true, false},
+        // A window's backing store grows with its size, so memory is held against the same size.
         {"  same, empty window of mlyn's size", format(memMlyn, "MiB"), "-",
-         format(memSized, "MiB"), ratio(memMlyn / memSized), "-", true, false},
+         format(memSized, "MiB"), ratio(memMlyn / memSized), "-", "<= 1.10x empty",
+         memMlyn / memSized <= 1.10},
         {"Click, core alone", format(core.median, "us", 3), format(core.mean, "us", 3), "-", "-",
-         "-", true, false},
+         "-", "-", true, false},
         {"Click through the window", format(window.median, "us"), format(window.mean, "us"), "-",
-         "-", "< 100 us median", window.median < 100},
+         "-", "-", "< 100 us median", window.median < 100},
         {"  only clicks that repaint the board", format(painted.median, "us"),
-         format(painted.mean, "us"), "-", "-", "-", true, false},
+         format(painted.mean, "us"), "-", "-", "-", "-", true, false},
         {"New game (NOVA_HRA)", format(newGame.median / 1000, "ms", 3),
-         format(newGame.mean / 1000, "ms", 3), "-", "-", "< 2 ms median",
+         format(newGame.mean / 1000, "ms", 3), "-", "-", "-", "< 2 ms median",
          newGame.median < 2000},
         {"Repaint after New game", format(repaint.median / 1000, "ms", 3),
-         format(repaint.mean / 1000, "ms", 3), "-", "-", "-", true, false},
+         format(repaint.mean / 1000, "ms", 3), "-", "-", "-", "-", true, false},
     };
     std::puts("");
     printTable(rows);
@@ -264,6 +314,8 @@ int main(int argc, char* argv[])
                 " empty %s ms, empty of mlyn's size %s ms\n",
                 range(game.time).c_str(), range(empty.time).c_str(),
                 range(emptySized.time).c_str());
+    std::printf("Instructions: callgrind, all threads, from exec until the first paint has gone "
+                "through, one run each\n");
     std::printf("Core clicks: %ld, timed in batches of 1000; the median is that of the batches' "
                 "time per click; New games not timed\n",
                 core.count);

@@ -6,6 +6,7 @@
 #include "game.h"
 #include "imagecontrol.h"
 #include "modalboxes.h"
+#include "nullview.h"
 #include "unit1.h"
 #include "view.h"
 
@@ -28,15 +29,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double microseconds(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
-
-class NoView : public mlyn::View {
-public:
-    void stone(int, mlyn::StoneColour) override {}
-    void clearPoint(int) override {}
-    void clearReserveSlot(int, int) override {}
-    void showMessage(mlyn::Message) override {}
-    void showEndMessage(mlyn::Message) override {}
-};
 
 // Answers every box at once, as a player who clicks OK without reading would, but never waits.
 class NoBoxes : public mlyn::ModalBoxes {
@@ -110,7 +102,7 @@ void print(const char* name, const Figure& f)
 // New games are left out of the time: only clicks count.
 Figure coreClicks(std::size_t clicks, std::size_t batch, long& checksum)
 {
-    NoView view;
+    mlyn::NullView view;
     mlyn::Game game(view);
     const mlyn::Board board = mlyn::loadBoard();
     game.start(board);

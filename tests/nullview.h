@@ -4,19 +4,15 @@
 #include "game.h"
 #include "view.h"
 
+#include "../game/nullview.h"
+
 #include <QFile>
 #include <QtTest>
 
 namespace testing {
 
-class NullView : public mlyn::View {
-public:
-    void stone(int, mlyn::StoneColour) override {}
-    void clearPoint(int) override {}
-    void clearReserveSlot(int, int) override {}
-    void showMessage(mlyn::Message) override {}
-    void showEndMessage(mlyn::Message) override {}
-};
+// The game's own view that shows nothing, shared with the benchmarks.
+using NullView = mlyn::NullView;
 
 inline QByteArray shippedFile(const char* name)
 {

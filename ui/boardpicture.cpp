@@ -50,64 +50,164 @@ Ink stoneInk(StoneColour colour)
 }
 
 // The surfaces hold a palette index a pixel, so every pixel is exactly one of the palette's
-// colours and nothing is ever blended.
-void plot(QImage& image, int x, int y, Ink ink)
+// colours and nothing is ever blended. A raster is a surface's pixels, taken once for many
+// writes.
+struct Raster {
+    explicit Raster(QImage& image)
+        : bits(image.bits()), stride(image.bytesPerLine()), rect(image.rect()),
+          ratio(image.devicePixelRatio())
+    {
+    }
+    uchar* row(int y) const { return bits + y * stride; }
+    void plot(int x, int y, Ink ink) const
+    {
+        if (rect.contains(x, y))
+            row(y)[x] = ink;
+    }
+    // Sets the pixels of the area that lie on the surface.
+    void fill(const QRect& area, Ink ink) const
+    {
+        const QRect visible = area & rect;
+        for (int y = visible.top(); y <= visible.bottom(); ++y)
+            std::fill(row(y) + visible.left(), row(y) + visible.right() + 1, ink);
+    }
+
+    uchar* bits;
+    qsizetype stride;
+    QRect rect;
+    double ratio;
+};
+
+// The device pixels whose centres lie in [from, to) of a scaled axis.
+std::pair<int, int> pixelSpan(double from, double to)
 {
-    if (image.valid(x, y))
-        image.scanLine(y)[x] = ink;
+    return {int(std::ceil(from - 0.5)), int(std::ceil(to - 0.5)) - 1};
 }
 
-// A disk is the pixels within r + 1/2 of the centre: symmetric about its centre pixel, spanning
-// x - r to x + r, so that a white disk over a stone of the same radius leaves no fringe.
+// Pixel (x, y) of the picture at 1:1, on a surface of any device pixel ratio: the device pixels
+// it covers there.
+void cell(const Raster& raster, int x, int y, Ink ink)
+{
+    const double s = raster.ratio;
+    if (s == 1.0) {
+        raster.plot(x, y, ink);
+        return;
+    }
+    const auto [left, right] = pixelSpan(s * x, s * (x + 1));
+    const auto [top, bottom] = pixelSpan(s * y, s * (y + 1));
+    raster.fill(QRect(QPoint(left, top), QPoint(right, bottom)), ink);
+}
+
+// A disk of radius r around the pixel c is the pixels within r + 1/2 of c's centre: at 1:1
+// symmetric about c, spanning x - r to x + r, so that a white disk over a stone of the same
+// radius leaves no fringe. On a denser surface the same circle, scaled, decides for each device
+// pixel by its centre, so that the edge is as fine as the screen. Returns the surface's pixels it
+// may have changed.
 QRect disk(QImage& image, QPoint c, int r, Ink ink)
 {
-    const QRect box(c.x() - r, c.y() - r, 2 * r + 1, 2 * r + 1);
-    const QRect visible = box & image.rect();
+    const double s = image.devicePixelRatio();
+    const double cx = (c.x() + 0.5) * s;
+    const double cy = (c.y() + 0.5) * s;
+    const double radius = (r + 0.5) * s;
+    const QPoint topLeft(int(std::ceil(cx - radius - 0.5)), int(std::ceil(cy - radius - 0.5)));
+    const QPoint bottomRight(int(std::floor(cx + radius - 0.5)),
+                             int(std::floor(cy + radius - 0.5)));
+    const QRect visible = QRect(topLeft, bottomRight) & image.rect();
+    if (visible.isEmpty())
+        return visible;
+    const Raster raster(image);
     for (int y = visible.top(); y <= visible.bottom(); ++y) {
-        const int dy = y - c.y();
-        int w = r;
-        while (w * w + dy * dy > r * r + r)
-            --w;
-        const int from = std::max(c.x() - w, 0);
-        const int to = std::min(c.x() + w, image.width() - 1);
+        const double dy = y + 0.5 - cy;
+        if (dy * dy > radius * radius)
+            continue;
+        const double half = std::sqrt(radius * radius - dy * dy);
+        const int from = std::max(int(std::ceil(cx - half - 0.5)), 0);
+        const int to = std::min(int(std::floor(cx + half - 0.5)), image.width() - 1);
         if (from <= to)
-            std::fill(image.scanLine(y) + from, image.scanLine(y) + to + 1, ink);
+            std::fill(raster.row(y) + from, raster.row(y) + to + 1, ink);
     }
     return visible;
 }
 
-void disk(ImageControl& surface, QPoint c, int r, Ink ink)
-{
-    surface.changed(disk(surface.canvas(), c, r, ink));
-}
-
 // A solid line two pixels wide: each pixel along its longer axis, with its neighbour before it
-// across the line.
-void line(QImage& image, QPoint a, QPoint b, Ink ink)
+// across the line. Returns the surface's pixels it may have changed.
+QRect line(QImage& image, QPoint a, QPoint b, Ink ink)
 {
     const int dx = b.x() - a.x();
     const int dy = b.y() - a.y();
     const int steps = std::max(std::abs(dx), std::abs(dy));
     const bool alongX = std::abs(dx) >= std::abs(dy);
+    const Raster raster(image);
     for (int i = 0; i <= steps; ++i) {
         const int x = a.x() + (steps ? int(std::lround(double(dx) * i / steps)) : 0);
         const int y = a.y() + (steps ? int(std::lround(double(dy) * i / steps)) : 0);
-        plot(image, x, y, ink);
-        plot(image, alongX ? x : x - 1, alongX ? y - 1 : y, ink);
+        cell(raster, x, y, ink);
+        cell(raster, alongX ? x : x - 1, alongX ? y - 1 : y, ink);
     }
+    const double s = image.devicePixelRatio();
+    const QRect cells = QRect(a, b).normalized().adjusted(-1, -1, 1, 1);
+    return QRectF(cells.x() * s, cells.y() * s, cells.width() * s, cells.height() * s)
+               .toAlignedRect() &
+           image.rect();
 }
+
+QRect draw(QImage& image, const BoardPicture::Stroke& stroke)
+{
+    const Ink ink = Ink(stroke.ink);
+    return stroke.isDisk ? disk(image, stroke.a, stroke.radius, ink)
+                         : line(image, stroke.a, stroke.b, ink);
+}
+
+void drawAll(QImage& image, const std::vector<BoardPicture::Stroke>& strokes)
+{
+    for (const BoardPicture::Stroke& stroke : strokes)
+        draw(image, stroke);
+}
+
+// Keeps what is needed to paint the picture again. A disk hides every earlier disk of its centre
+// that is no bigger, whatever came between, so those are dropped: however long a game, the list
+// holds no more than a few disks a point.
+void record(std::vector<BoardPicture::Stroke>& strokes, const BoardPicture::Stroke& stroke)
+{
+    if (stroke.isDisk)
+        std::erase_if(strokes, [&](const BoardPicture::Stroke& s) {
+            return s.isDisk && s.a == stroke.a && s.radius <= stroke.radius;
+        });
+    strokes.push_back(stroke);
+}
+
+BoardPicture::Stroke diskStroke(QPoint c, int r, Ink ink) { return {true, c, c, r, ink}; }
 
 } // namespace
 
 BoardPicture::BoardPicture(ImageControl& board, ImageControl& background)
     : m_board(board), m_background(background)
 {
+    m_board.setRedraw([this](QImage& image) { drawAll(image, m_boardStrokes); });
+    m_background.setRedraw([this](QImage& image) { drawAll(image, m_backgroundStrokes); });
+}
+
+BoardPicture::~BoardPicture()
+{
+    m_board.setRedraw({});
+    m_background.setRedraw({});
+}
+
+void BoardPicture::paint(ImageControl& surface, std::vector<Stroke>& strokes, const Stroke& stroke)
+{
+    surface.changed(draw(surface.canvas(), stroke));
+    record(strokes, stroke);
 }
 
 void BoardPicture::clear()
 {
-    for (ImageControl* surface : {&m_board, &m_background}) {
-        surface->canvas().fill(White);
+    for (auto [surface, strokes] : {std::pair{&m_board, &m_boardStrokes},
+                                    std::pair{&m_background, &m_backgroundStrokes}}) {
+        QImage& image = surface->canvas();
+        // Nothing drawn since the surface came into being white, or was last whitened.
+        if (!strokes->empty())
+            image.fill(White);
+        strokes->clear();
         surface->changed();
     }
 }
@@ -115,35 +215,44 @@ void BoardPicture::clear()
 void BoardPicture::VYKRESLI_POLICKA(const Board& A)
 {
     QImage& board = m_board.canvas();
+    auto onBoard = [&](const Stroke& stroke) {
+        draw(board, stroke);
+        record(m_boardStrokes, stroke);
+    };
     for (const auto& [from, to] : Lines)
-        line(board, centre(A[from]), centre(A[to]), Black);
+        onBoard({false, centre(A[from]), centre(A[to]), 0, Black});
     for (int i = 1; i <= PointCount; ++i) {
-        disk(board, centre(A[i]), RingRadius, Black);
-        disk(board, centre(A[i]), StoneRadius, White);
+        onBoard(diskStroke(centre(A[i]), RingRadius, Black));
+        onBoard(diskStroke(centre(A[i]), StoneRadius, White));
     }
     m_board.changed();
     QImage& background = m_background.canvas();
     for (int n = 1; n <= 9; ++n) {
-        disk(background, {BlueReserveX, ReservePitch * n}, StoneRadius, Blue);
-        disk(background, {RedReserveX, ReservePitch * n}, StoneRadius, Red);
+        const int y = ReservePitch * n;
+        for (const Stroke& stroke : {diskStroke({BlueReserveX, y}, StoneRadius, Blue),
+                                     diskStroke({RedReserveX, y}, StoneRadius, Red)}) {
+            draw(background, stroke);
+            record(m_backgroundStrokes, stroke);
+        }
     }
     m_background.changed();
 }
 
 void BoardPicture::stone(const POLICKO& point, StoneColour colour)
 {
-    disk(m_board, centre(point), StoneRadius, stoneInk(colour));
+    paint(m_board, m_boardStrokes, diskStroke(centre(point), StoneRadius, stoneInk(colour)));
 }
 
 void BoardPicture::clearPoint(const POLICKO& point)
 {
-    disk(m_board, centre(point), StoneRadius, White);
+    paint(m_board, m_boardStrokes, diskStroke(centre(point), StoneRadius, White));
 }
 
 void BoardPicture::clearReserveSlot(int player, int slot)
 {
     const int x = player == 1 ? BlueReserveX : RedReserveX;
-    disk(m_background, {x, ReservePitch * slot}, StoneRadius, White);
+    paint(m_background, m_backgroundStrokes,
+          diskStroke({x, ReservePitch * slot}, StoneRadius, White));
 }
 
 } // namespace mlyn

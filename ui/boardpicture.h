@@ -5,6 +5,8 @@
 
 #include <QColor>
 #include <QList>
+#include <QPoint>
+#include <vector>
 
 namespace mlyn {
 
@@ -23,10 +25,15 @@ inline const QList<QRgb> Palette{White, Black, Blue, Red, SelectedBlue, Selected
 } // namespace colours
 
 // Paints the board surface (lines, points, stones) and the background surface (the reserves).
-// Each change is painted once, when it happens; nothing is redrawn from the board array.
+// Each change is painted once, when it happens; nothing is redrawn from the board array. What
+// was painted since the last clear is kept, so that a surface made anew at another resolution
+// shows the same picture.
 class BoardPicture {
 public:
     BoardPicture(ImageControl& board, ImageControl& background);
+    ~BoardPicture();
+    BoardPicture(const BoardPicture&) = delete;
+    BoardPicture& operator=(const BoardPicture&) = delete;
 
     void clear();
     // Lines, ringed points and both full reserves.
@@ -36,9 +43,22 @@ public:
     // Slot 1..9 of the reserve of player 1 (blue, left) or 2 (red, right).
     void clearReserveSlot(int player, int slot);
 
+    // One thing painted, in logical coordinates: a disk, or a line from a to b.
+    struct Stroke {
+        bool isDisk;
+        QPoint a;
+        QPoint b;
+        int radius;
+        uchar ink;
+    };
+
 private:
+    void paint(ImageControl& surface, std::vector<Stroke>& strokes, const Stroke& stroke);
+
     ImageControl& m_board;
     ImageControl& m_background;
+    std::vector<Stroke> m_boardStrokes;
+    std::vector<Stroke> m_backgroundStrokes;
 };
 
 } // namespace mlyn

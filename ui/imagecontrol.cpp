@@ -3,6 +3,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QtMath>
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace mlyn {
 
@@ -11,6 +15,38 @@ namespace {
 // Text on the surfaces is sized in points as on an ordinary 96 dpi desktop, whatever the screen.
 constexpr int DotsPerMeter = 3780;
 
+// The surface's pixels are turned into colours a band of rows at a time, so that a paint needs
+// no more than this many pixels of colours beside the surface, however much of it is exposed.
+constexpr int BandPixels = 32 * 1024;
+
+// The colours of one row of a surface, from column x on, as many as fit in out.
+void rowColours(const QImage& surface, int x, int y, QRgb* out, int count, const QRgb* palette)
+{
+    const uchar* row = surface.constScanLine(y);
+    if (surface.depth() == 1) {
+        for (int i = 0; i < count; ++i, ++x)
+            out[i] = palette[(row[x >> 3] >> (x & 7)) & 1];
+        return;
+    }
+    // Mostly long runs of one colour: eight pixels are compared at a time, and a run is filled at
+    // once.
+    const uchar* in = row + x;
+    for (int i = 0; i < count;) {
+        const uchar index = in[i];
+        const std::uint64_t eight = index * 0x0101010101010101ull;
+        int end = i + 1;
+        for (std::uint64_t next; end + 8 <= count; end += 8) {
+            std::memcpy(&next, in + end, 8);
+            if (next != eight)
+                break;
+        }
+        while (end < count && in[end] == index)
+            ++end;
+        std::fill(out + i, out + end, palette[index]);
+        i = end;
+    }
+}
+
 } // namespace
 
 ImageControl::ImageControl(QWidget* parent, const QList<QRgb>& palette)
@@ -18,38 +54,102 @@ ImageControl::ImageControl(QWidget* parent, const QList<QRgb>& palette)
 {
 }
 
+void ImageControl::makeCanvas(qreal ratio)
+{
+    // A hair below the product, so that a ratio such as 1.1 that floats a little high does not
+    // add a column.
+    const QSize pixels(qCeil(width() * ratio - 1e-6), qCeil(height() * ratio - 1e-6));
+    m_canvas = QImage(pixels, m_palette.size() <= 2 ? QImage::Format_MonoLSB
+                                                   : QImage::Format_Indexed8);
+    m_canvas.setColorTable(m_palette);
+    m_canvas.setDotsPerMeterX(DotsPerMeter);
+    m_canvas.setDotsPerMeterY(DotsPerMeter);
+    m_canvas.setDevicePixelRatio(ratio);
+    m_canvas.fill(0);
+    // The surface covers the whole control, so Qt need not paint what lies beneath it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
 QImage& ImageControl::canvas()
 {
+    const qreal ratio = devicePixelRatioF();
     if (m_canvas.isNull()) {
-        m_canvas = QImage(size(), m_palette.size() <= 2 ? QImage::Format_MonoLSB
-                                                        : QImage::Format_Indexed8);
-        m_canvas.setColorTable(m_palette);
-        m_canvas.setDotsPerMeterX(DotsPerMeter);
-        m_canvas.setDotsPerMeterY(DotsPerMeter);
-        m_canvas.fill(0);
-        // The surface covers the whole control, so Qt need not paint what lies beneath it.
-        setAttribute(Qt::WA_OpaquePaintEvent);
+        makeCanvas(ratio);
+    } else if (m_canvas.devicePixelRatio() != ratio) {
+        makeCanvas(ratio);
+        m_pendingDrawing = bool(m_redraw);
+        update();
     }
     if (m_pendingDrawing) {
-        const auto drawing = std::move(m_pendingDrawing);
-        m_pendingDrawing = nullptr;
-        drawing(m_canvas);
+        m_pendingDrawing = false;
+        if (m_redraw)
+            m_redraw(m_canvas);
     }
     return m_canvas;
 }
 
+void ImageControl::changed(const QRect& area)
+{
+    const qreal ratio = m_canvas.isNull() ? 1.0 : m_canvas.devicePixelRatio();
+    if (ratio == 1.0)
+        update(area);
+    else
+        update(QRectF(area.x() / ratio, area.y() / ratio, area.width() / ratio,
+                      area.height() / ratio)
+                   .toAlignedRect());
+}
+
 void ImageControl::drawWhenNeeded(std::function<void(QImage&)> drawing)
 {
-    m_pendingDrawing = std::move(drawing);
+    m_redraw = std::move(drawing);
+    m_pendingDrawing = bool(m_redraw);
     update();
+}
+
+bool ImageControl::event(QEvent* event)
+{
+    // Moved to a screen of another scale: the next paint makes the surface anew at the new
+    // resolution. Qt repaints the whole window then anyway; this covers a ratio that changes
+    // without a new screen.
+    const bool newScreen = event->type() == QEvent::ScreenChangeInternal
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+                           || event->type() == QEvent::DevicePixelRatioChange
+#endif
+        ;
+    if (newScreen && !m_canvas.isNull() && m_canvas.devicePixelRatio() != devicePixelRatioF())
+        update();
+    return QWidget::event(event);
 }
 
 void ImageControl::paintEvent(QPaintEvent* event)
 {
     if (!hasCanvas())
         return;
+    const QImage& surface = canvas();
+    const qreal ratio = surface.devicePixelRatio();
     QPainter painter(this);
-    painter.drawImage(event->rect(), canvas(), event->rect());
+    // Only what is exposed is turned into colours: converting the whole surface would cost as
+    // much again as the rest of the start-up's painting.
+    for (const QRect& area : event->region()) {
+        const QRect pixels = QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio,
+                                    area.height() * ratio)
+                                 .toAlignedRect() &
+                             surface.rect();
+        if (pixels.isEmpty())
+            continue;
+        const int bandRows = std::clamp(BandPixels / pixels.width(), 1, pixels.height());
+        QImage band(pixels.width(), bandRows, QImage::Format_RGB32);
+        for (int top = pixels.top(); top <= pixels.bottom(); top += bandRows) {
+            const int rows = std::min(bandRows, pixels.bottom() + 1 - top);
+            for (int y = 0; y < rows; ++y)
+                rowColours(surface, pixels.left(), top + y,
+                           reinterpret_cast<QRgb*>(band.scanLine(y)), pixels.width(),
+                           m_palette.constData());
+            painter.drawImage(QRectF(pixels.left() / ratio, top / ratio, pixels.width() / ratio,
+                                     rows / ratio),
+                              band, QRectF(0, 0, pixels.width(), rows));
+        }
+    }
 }
 
 void ImageControl::mousePressEvent(QMouseEvent* event)
