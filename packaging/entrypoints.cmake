@@ -1,6 +1,9 @@
 # Runs at install time, when CMAKE_INSTALL_PREFIX is the prefix actually installed to: writes the
 # launcher and the desktop entry with absolute paths under it. file(INSTALL) adds DESTDIR itself
 # and lists the files in the install manifest, as install() would.
+#
+# The desktop entry starts the game through the launcher: a desktop may ignore Path for the
+# entry's action, and the launcher steps into the folder of the data whatever starts it.
 
 function(mlyn_full_path out dir)
     if(NOT IS_ABSOLUTE "${dir}")
@@ -16,6 +19,7 @@ mlyn_full_path(share_dir "${MLYN_SHARE_DIR}")
 mlyn_full_path(bin_dir "${MLYN_BIN_DIR}")
 mlyn_full_path(applications_dir "${MLYN_APPLICATIONS_DIR}")
 set(binary "${binary_dir}/mlyn")
+set(launcher "${bin_dir}/mlyn")
 
 # A single-quoted word for sh: only a single quote needs care.
 function(mlyn_sh_word out text)
@@ -42,12 +46,13 @@ endfunction()
 
 mlyn_sh_word(MLYN_SH_SHARE_DIR "${share_dir}")
 mlyn_sh_word(MLYN_SH_BINARY "${binary}")
-mlyn_desktop_exec_arg(MLYN_DESKTOP_EXEC "${binary}")
+mlyn_desktop_exec_arg(MLYN_DESKTOP_EXEC "${launcher}")
 mlyn_desktop_string(MLYN_DESKTOP_PATH "${share_dir}")
 
 file(MAKE_DIRECTORY "${MLYN_WORK_DIR}")
 configure_file("${MLYN_TEMPLATE_DIR}/mlyn.sh.in" "${MLYN_WORK_DIR}/mlyn" @ONLY)
-configure_file("${MLYN_TEMPLATE_DIR}/mlyn.desktop.in" "${MLYN_WORK_DIR}/mlyn.desktop" @ONLY)
+set(desktop_file "${MLYN_DESKTOP_ID}.desktop")
+configure_file("${MLYN_TEMPLATE_DIR}/${desktop_file}.in" "${MLYN_WORK_DIR}/${desktop_file}" @ONLY)
 
 file(INSTALL DESTINATION "${bin_dir}" TYPE PROGRAM FILES "${MLYN_WORK_DIR}/mlyn")
-file(INSTALL DESTINATION "${applications_dir}" TYPE FILE FILES "${MLYN_WORK_DIR}/mlyn.desktop")
+file(INSTALL DESTINATION "${applications_dir}" TYPE FILE FILES "${MLYN_WORK_DIR}/${desktop_file}")

@@ -1,7 +1,8 @@
 // Installs the built game into a prefix of its own, as `cmake --install --prefix` does for a user
-// or a package, and starts the installed copy both ways a person would: the launcher in bin/ from
-// an unrelated folder, and the desktop entry's command in its folder. Either way the game must
-// find its data and show the fresh board, which only holds if the install-time paths are right.
+// or a package, and starts the installed copy every way a person would: the launcher in games/
+// from an unrelated folder, and the commands of the desktop entry and of its action. Each way the
+// game must find its data and show the fresh board, which only holds if the install-time paths
+// are right.
 //
 // The game runs on Qt's "minimal" platform, which saves every frame it shows as outputNNNN.png in
 // the game's working directory when QT_DEBUG_BACKINGSTORE is set; that frame is the window's
@@ -28,6 +29,7 @@ constexpr QRgb Red = 0xffff0000;
 constexpr int ClientWidth = 800;
 constexpr int ClientHeight = 580;
 constexpr int BoardLeft = 120; // the board surface's place in the client area
+constexpr auto AppId = "io.github.mlyn.Mlyn";
 
 const char* const DataFiles[] = {"data.txt", "napovedask.txt", "napovedaen.txt",
                                  "napovedade.txt"};
@@ -38,14 +40,15 @@ QByteArray contents(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The keys of the [Desktop Entry] group, values still escaped.
-QHash<QString, QString> desktopEntry(const QString& path)
+// The keys of one group of a desktop entry, values still escaped.
+QHash<QString, QString> desktopEntry(const QString& path,
+                                     const QString& group = QStringLiteral("Desktop Entry"))
 {
     QHash<QString, QString> keys;
     bool inGroup = false;
     for (const QString& line : QString::fromUtf8(contents(path)).split(u'\n')) {
         if (line.startsWith(u'['))
-            inGroup = line == QLatin1String("[Desktop Entry]");
+            inGroup = line == u'[' + group + u']';
         else if (inGroup && line.contains(u'=') && !line.startsWith(u'#'))
             keys.insert(line.section(u'=', 0, 0), line.section(u'=', 1));
     }
@@ -181,12 +184,17 @@ private slots:
     void desktopEntryIsValid();
     void launcherStartsTheGameFromElsewhere();
     void desktopEntryStartsTheGame();
+    void desktopActionStartsTheGameAgainstTheComputer();
 
 private:
     // Starts `program` in `folder`, waits for its first frame and checks the board in it.
     void verifyStartsWithFreshBoard(const QString& program, const QStringList& arguments,
                                     const QString& folder);
     QString installed(const QString& path) const { return m_prefix.filePath(path); }
+    QString desktopFile() const
+    {
+        return installed(QStringLiteral("share/applications/%1.desktop").arg(AppId));
+    }
 
     // A space in the prefix keeps the quoting in the launcher and the desktop entry honest.
     QTemporaryDir m_prefix{QDir::tempPath() + QStringLiteral("/mlyn install XXXXXX")};
@@ -210,10 +218,14 @@ void TestInstall::installsFilesUnderThePrefix()
     for (const char* name : DataFiles) {
         const QByteArray shipped = contents(QStringLiteral(MLYN_DATA_DIR "/") + QLatin1String(name));
         QVERIFY(!shipped.isEmpty());
-        QCOMPARE(contents(installed(QStringLiteral("share/mlyn/data/")) + QLatin1String(name)),
+        QCOMPARE(contents(installed(QStringLiteral("share/games/mlyn/data/")) +
+                          QLatin1String(name)),
                  shipped);
     }
-    QVERIFY(QFileInfo(installed(QStringLiteral("bin/mlyn"))).isExecutable());
+    QVERIFY(QFileInfo(installed(QStringLiteral("games/mlyn"))).isExecutable());
+    for (const char* name : {"man/man6/mlyn.6.gz", "doc/mlyn/changelog.gz", "doc/mlyn/copyright"})
+        QVERIFY2(QFileInfo(installed(QStringLiteral("share/") + QLatin1String(name))).size() > 0,
+                 name);
 
     // A broken icon shows as a blank square in the menu and nowhere else.
     QFile icon(installed(QStringLiteral("share/icons/hicolor/scalable/apps/mlyn.svg")));
@@ -224,6 +236,25 @@ void TestInstall::installsFilesUnderThePrefix()
     while (!svg.atEnd())
         svg.readNext();
     QVERIFY2(!svg.hasError(), qPrintable(svg.errorString()));
+    for (const int size : {16, 32, 48, 64, 128, 256}) {
+        const QImage png(installed(QStringLiteral("share/icons/hicolor/%1x%1/apps/mlyn.png")
+                                       .arg(size)));
+        QCOMPARE(png.size(), QSize(size, size));
+    }
+
+    // Software centres find the game by the metainfo's id, and its desktop entry by that name.
+    QFile metainfo(installed(QStringLiteral("share/metainfo/%1.metainfo.xml").arg(AppId)));
+    QVERIFY(metainfo.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&metainfo);
+    QHash<QString, QString> elements;
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement &&
+            (xml.name() == QLatin1String("id") || xml.name() == QLatin1String("launchable")))
+            elements.insert(xml.name().toString(), xml.readElementText());
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QCOMPARE(elements.value(QStringLiteral("id")), QLatin1String(AppId));
+    QCOMPARE(elements.value(QStringLiteral("launchable")), QFileInfo(desktopFile()).fileName());
 }
 
 void TestInstall::desktopEntryIsValid()
@@ -233,31 +264,37 @@ void TestInstall::desktopEntryIsValid()
              "desktop-file-validate is missing: scripts/setup --test installs it");
     QProcess validate;
     validate.setProcessChannelMode(QProcess::MergedChannels);
-    validate.start(validator, {installed(QStringLiteral("share/applications/mlyn.desktop"))});
+    validate.start(validator, {desktopFile()});
     QVERIFY(validate.waitForFinished(30000));
     const QByteArray complaints = validate.readAll();
     QVERIFY2(validate.exitCode() == 0 && complaints.isEmpty(), complaints.constData());
 
-    const auto entry = desktopEntry(installed(QStringLiteral("share/applications/mlyn.desktop")));
+    const auto entry = desktopEntry(desktopFile());
     QCOMPARE(entry.value(QStringLiteral("Icon")), QStringLiteral("mlyn"));
+    QCOMPARE(entry.value(QStringLiteral("Actions")), QStringLiteral("computer;"));
+    const auto action = desktopEntry(desktopFile(), QStringLiteral("Desktop Action computer"));
+    QCOMPARE(action.value(QStringLiteral("Name")), QStringLiteral("Play against the computer"));
+    QCOMPARE(action.value(QStringLiteral("Name[sk]")), QStringLiteral("Hrať proti počítaču"));
+    QCOMPARE(action.value(QStringLiteral("Name[de]")),
+             QStringLiteral("Gegen den Computer spielen"));
 }
 
 void TestInstall::launcherStartsTheGameFromElsewhere()
 {
     QTemporaryDir elsewhere;
     QVERIFY(elsewhere.isValid());
-    verifyStartsWithFreshBoard(installed(QStringLiteral("bin/mlyn")), {}, elsewhere.path());
+    verifyStartsWithFreshBoard(installed(QStringLiteral("games/mlyn")), {}, elsewhere.path());
     QVERIFY2(QDir(elsewhere.path()).isEmpty(), "the game wrote into the folder it was started in");
 }
 
 void TestInstall::desktopEntryStartsTheGame()
 {
-    const auto entry = desktopEntry(installed(QStringLiteral("share/applications/mlyn.desktop")));
+    const auto entry = desktopEntry(desktopFile());
     const QString folder = unescapeString(entry.value(QStringLiteral("Path")));
     QVERIFY2(QDir::isAbsolutePath(folder), qPrintable(folder));
     QVERIFY(QFileInfo(folder).isDir());
     QCOMPARE(QFileInfo(folder).canonicalFilePath(),
-             QFileInfo(installed(QStringLiteral("share/mlyn"))).canonicalFilePath());
+             QFileInfo(installed(QStringLiteral("share/games/mlyn"))).canonicalFilePath());
 
     const QStringList command = execArguments(entry.value(QStringLiteral("Exec")));
     QVERIFY(!command.isEmpty());
@@ -265,10 +302,24 @@ void TestInstall::desktopEntryStartsTheGame()
     verifyStartsWithFreshBoard(command.first(), command.mid(1), folder);
 }
 
+// A desktop may start an action in any folder, so it goes through the launcher, which finds the
+// data itself. The person plays blue and starts: the game opens on the fresh board here too.
+void TestInstall::desktopActionStartsTheGameAgainstTheComputer()
+{
+    const auto action = desktopEntry(desktopFile(), QStringLiteral("Desktop Action computer"));
+    const QStringList command = execArguments(action.value(QStringLiteral("Exec")));
+    QCOMPARE(command.mid(1), QStringList({QStringLiteral("--computer"), QStringLiteral("red")}));
+    QCOMPARE(QFileInfo(command.first()).canonicalFilePath(),
+             QFileInfo(installed(QStringLiteral("games/mlyn"))).canonicalFilePath());
+    QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid());
+    verifyStartsWithFreshBoard(command.first(), command.mid(1), elsewhere.path());
+}
+
 void TestInstall::verifyStartsWithFreshBoard(const QString& program, const QStringList& arguments,
                                              const QString& folder)
 {
-    const QString frames = installed(QStringLiteral("share/mlyn"));
+    const QString frames = installed(QStringLiteral("share/games/mlyn"));
     for (const QString& old : QDir(frames).entryList({QStringLiteral("output*.png")}))
         QVERIFY(QFile::remove(QDir(frames).filePath(old)));
 

@@ -1,5 +1,6 @@
 #include "unit1.h"
 
+#include "accessibility.h"
 #include "computeropponent.h"
 #include "helppage.h"
 #include "imagecontrol.h"
@@ -41,6 +42,7 @@ TForm1::TForm1(ModalBoxes& boxes)
       m_boxes(boxes)
 {
     createControls();
+    describeForScreenReaders(*this);
     guarded([this] { FormCreate(); });
 }
 
@@ -218,6 +220,7 @@ void TForm1::Button1Click()
     RadioGroup1->setTitle(QString::fromLatin1(c.RadioGroup1));
     setFittingText(Button1, QString::fromLatin1(c.Button1));
     setWindowTitle(QString::fromLatin1(c.Form1));
+    announceLanguageChange(*this);
     hideSettings();
 }
 

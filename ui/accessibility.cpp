@@ -1,0 +1,201 @@
+#include "accessibility.h"
+
+#include "imagecontrol.h"
+#include "unit1.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QFile>
+#include <algorithm>
+#include <array>
+#include <functional>
+
+namespace mlyn {
+
+namespace {
+
+using Row = std::array<const char*, 3>; // sk, en, de
+
+int column(const QString& LANG)
+{
+    if (LANG == QLatin1String("en"))
+        return 1;
+    if (LANG == QLatin1String("de"))
+        return 2;
+    return 0;
+}
+
+QString text(const Row& row, const QString& LANG)
+{
+    return QString::fromLatin1(row[column(LANG)]);
+}
+
+constexpr Row BoardName{"Hracia plocha", "Board", "Spielbrett"};
+constexpr Row BoardDescription{
+    "Modre kamene na ploche: %1, cervene: %2. Kliknutim na bod polozite, vyberiete alebo "
+    "presuniete kamen, po mlyne vezmete superov.",
+    "Blue stones on the board: %1, red: %2. A click on a point places, selects or moves a stone, "
+    "or after a mill takes one of the other colour.",
+    "Blaue Steine auf dem Brett: %1, rote: %2. Ein Klick auf einen Punkt setzt, wahlt oder zieht "
+    "einen Stein oder nimmt nach einer Muhle einen der anderen Farbe."};
+constexpr Row BlueReserveName{"Modre kamene v zasobe", "Blue stones in hand",
+                              "Blaue Steine im Vorrat"};
+constexpr Row RedReserveName{"Cervene kamene v zasobe", "Red stones in hand",
+                             "Rote Steine im Vorrat"};
+constexpr Row ReserveDescription{"Zostava polozit: %1", "Left to place: %1", "Noch zu setzen: %1"};
+constexpr Row HelpName{"Napoveda", "Help", "Hilfe"};
+
+// What a screen reader is told about one control, made afresh at each question.
+class ScreenReaderText : public QObject {
+    Q_OBJECT
+public:
+    ScreenReaderText(QWidget* control, QAccessible::Role role, std::function<QString()> name,
+                     std::function<QString()> description)
+        : QObject(control), role(role), name(std::move(name)), description(std::move(description))
+    {
+    }
+
+    const QAccessible::Role role;
+    const std::function<QString()> name;
+    const std::function<QString()> description;
+};
+
+// Keeps copies of the texts: a control deletes its children, the texts among them, before Qt
+// drops the control's interface.
+class DescribedWidget : public QAccessibleWidget {
+public:
+    DescribedWidget(QWidget* control, const ScreenReaderText& texts)
+        : QAccessibleWidget(control, texts.role), m_name(texts.name),
+          m_description(texts.description)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return m_name();
+        if (t == QAccessible::Description)
+            return m_description();
+        return QAccessibleWidget::text(t);
+    }
+
+private:
+    const std::function<QString()> m_name;
+    const std::function<QString()> m_description;
+};
+
+QAccessibleInterface* describedWidgetFactory(const QString&, QObject* object)
+{
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    const auto* texts = object->findChild<ScreenReaderText*>(QString(), Qt::FindDirectChildrenOnly);
+    return texts ? new DescribedWidget(static_cast<QWidget*>(object), *texts) : nullptr;
+}
+
+// Stands over one reserve on the background surface, which holds both, so that a screen reader
+// finds each on its own. It neither paints nor takes the mouse: the picture and the clicks stay
+// the background's.
+QWidget* reserveArea(QWidget* background, const QRect& area)
+{
+    auto* widget = new QWidget(background);
+    widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+    widget->setGeometry(area);
+    return widget;
+}
+
+int stonesOnBoard(const Game& game, Owner owner)
+{
+    if (!game.hasBoard())
+        return 0;
+    return int(std::count_if(game.A.begin() + 1, game.A.end(),
+                             [owner](const POLICKO& p) { return p.HRAC == owner; }));
+}
+
+// The stones still shown in a reserve: each placement takes one away, blue's first.
+int stonesInHand(const Game& game, Owner owner)
+{
+    if (!game.hasBoard())
+        return 0;
+    const int placed = std::min<int>(game.POLOZENE, Placements);
+    return StonesPerPlayer - (owner == Blue ? (placed + 1) / 2 : placed / 2);
+}
+
+QString helpText(const char* path)
+{
+    QFile file(QString::fromLatin1(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    // A help page is a screenful; a reader would give up long before this.
+    constexpr qint64 MaxBytes = 64 * 1024;
+    return QString::fromUtf8(file.read(MaxBytes))
+        .replace(QLatin1String("\r\n"), QLatin1String("\n"));
+}
+
+} // namespace
+
+void describeForScreenReaders(TForm1& form)
+{
+    QAccessible::installFactory(describedWidgetFactory);
+    const TForm1* f = &form;
+
+    new ScreenReaderText(
+        form.Image1, QAccessible::Graphic, [f] { return text(BoardName, f->LANG); },
+        [f] {
+            return text(BoardDescription, f->LANG)
+                .arg(stonesOnBoard(f->game, Blue))
+                .arg(stonesOnBoard(f->game, Red));
+        });
+
+    // The reserves are the parts of the background left and right of the board.
+    struct Reserve {
+        QRect area;
+        Owner owner;
+        const Row* name;
+    };
+    const QRect background = form.Image3->rect();
+    const QRect board = form.Image1->geometry();
+    const Reserve reserves[] = {
+        {QRect(QPoint(0, 0), QPoint(board.left() - 1, background.bottom())), Blue,
+         &BlueReserveName},
+        {QRect(QPoint(board.right() + 1, 0), background.bottomRight()), Red, &RedReserveName}};
+    for (const Reserve& reserve : reserves) {
+        new ScreenReaderText(
+            reserveArea(form.Image3, reserve.area), QAccessible::Graphic,
+            [f, name = reserve.name] { return text(*name, f->LANG); },
+            [f, owner = reserve.owner] {
+                return text(ReserveDescription, f->LANG).arg(stonesInHand(f->game, owner));
+            });
+    }
+
+    // Each page is in a language of its own, the one the window speaks while it shows.
+    const struct {
+        ImageControl* page;
+        const char* language;
+        const char* path;
+    } pages[] = {{form.Image2, "sk", "data/napovedask.txt"},
+                 {form.Image4, "en", "data/napovedaen.txt"},
+                 {form.Image5, "de", "data/napovedade.txt"}};
+    for (const auto& [page, language, path] : pages) {
+        new ScreenReaderText(
+            page, QAccessible::Document,
+            [code = QString::fromLatin1(language)] { return text(HelpName, code); },
+            [file = path] { return helpText(file); });
+    }
+}
+
+void announceLanguageChange(TForm1& form)
+{
+    if (!QAccessible::isActive())
+        return;
+    for (auto* texts : form.findChildren<ScreenReaderText*>()) {
+        auto* control = texts->parent();
+        QAccessibleEvent name(control, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&name);
+        QAccessibleEvent description(control, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&description);
+    }
+}
+
+} // namespace mlyn
+
+#include "accessibility.moc"

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace mlyn {
+
+class TForm1;
+
+// Gives the board, the two reserves and the help pages names and descriptions for screen
+// readers. They are made when a reader asks, so they speak the window's language and tell the
+// game as it stands. Call once, when the window's controls exist.
+void describeForScreenReaders(TForm1& form);
+
+// Tells screen readers that the names and descriptions changed with the language.
+void announceLanguageChange(TForm1& form);
+
+} // namespace mlyn
