@@ -6,9 +6,12 @@
 #include <QApplication>
 #include <cstdio>
 
-int main(int argc, char* argv[]) {
+int main(int argc, char* argv[])
+{
     QApplication application(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(MLYN_VERSION));
+    // Lets the desktop match the window to its menu entry, Wayland included.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.mlyn.Mlyn"));
     const mlyn::CommandLine options = mlyn::readCommandLine(QApplication::arguments());
     if (options.exitCode) {
         std::fputs(options.output.toLocal8Bit().constData(), stdout);
