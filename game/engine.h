@@ -41,6 +41,13 @@ struct SearchInfo {
 // The winner that the game announces for its current state: Blue, Red, or Empty for none yet.
 int winner(const Game& game);
 
+// Every complete turn open to the side to act, as the points to click: what chooseMove picks
+// from. Empty when chooseMove would answer nothing.
+std::vector<std::vector<int>> legalTurns(const Game& game);
+
+// The number of sequences of `depth` complete turns from the game, for proving the turns.
+std::uint64_t perft(const Game& game, int depth);
+
 // The computer opponent. One engine belongs to one thread at a time; it keeps its tables from
 // one search to the next.
 class Engine {
