@@ -16,7 +16,7 @@ using namespace testing;
 namespace {
 
 // Boards that differ from the shipped one where the rules could go wrong.
-enum class Shape { Standard, Shuffled, OneWay, FourInLine, SharedCell, AllAtOnce };
+enum class Shape { Standard, Shuffled, OneWay, FourInLine, SharedCell, AllAtOnce, Circles };
 
 Board shuffled(const Board& a, std::uint32_t seed)
 {
@@ -44,6 +44,16 @@ void dropNeighbour(Board& b, int p, int n)
 Board boardOf(Shape shape)
 {
     Board b = standardBoard();
+    if (shape == Shape::Circles) {
+        // Ways in one direction only: 1 2 3 and 22 23 24 go round in circles, 10 and 20 lead to
+        // 21, which leads nowhere; no other point leads anywhere.
+        for (int p = 1; p <= PointCount; ++p)
+            b[p].KAM = {};
+        for (auto [from, to] : {std::pair{1, 2}, {2, 3}, {3, 1}, {22, 23}, {23, 24}, {24, 22},
+                                {10, 21}, {20, 21}})
+            b[from].KAM[0] = to;
+        return b;
+    }
     if (shape == Shape::Shuffled)
         return shuffled(b, 7);
     if (shape == Shape::OneWay || shape == Shape::AllAtOnce) {
@@ -104,11 +114,19 @@ QString describe(const State& s)
         .arg(s.winner);
 }
 
-bool sameStep(const Game& a, const Game& b)
+// Everything the next clicks depend on: Z only counts while no stone is selected, as a click
+// with a stone selected overwrites it first.
+using Step = std::tuple<PointSet, PointSet, bool, int, int, int, int, int>;
+
+Step stepOf(const Game& g)
 {
-    return owners(a) == owners(b) && a.OZNACENE == b.OZNACENE && a.Z2 == b.Z2 &&
-           a.POLOZENE == b.POLOZENE && a.HRAC1 == b.HRAC1 && a.HRAC2 == b.HRAC2 &&
-           pending(a) == pending(b);
+    PointSet blue = 0;
+    PointSet red = 0;
+    for (int p = 1; p <= PointCount; ++p) {
+        blue |= g.A[p].HRAC == Blue ? bitOf(p) : 0;
+        red |= g.A[p].HRAC == Red ? bitOf(p) : 0;
+    }
+    return {blue, red, g.OZNACENE, g.Z2, g.OZNACENE ? 0 : g.Z, g.POLOZENE, g.HRAC1, g.HRAC2};
 }
 
 void click(Game& g, int point) { g.click(g.A[point].X, g.A[point].Y); }
@@ -123,15 +141,23 @@ std::map<State, std::vector<int>> turnsByClicking(const Game& game)
     NullView view;
     const int me = actor(game);
     std::vector<int> clicks;
+    // A step already tried with as many clicks left or more has nothing new to show.
+    std::map<Step, std::size_t> tried;
     auto explore = [&](auto&& self, const Game& from) -> void {
+        const Step before = stepOf(from);
         for (int p = 1; p <= PointCount; ++p) {
             Game g(from, view);
             click(g, p);
             clicks.push_back(p);
-            if (winner(g) != Empty || actor(g) != me)
+            if (winner(g) != Empty || actor(g) != me) {
                 turns.emplace(stateOf(g), clicks);
-            else if (!sameStep(from, g) && clicks.size() < 3)
-                self(self, g);
+            } else if (const Step after = stepOf(g); after != before && clicks.size() < 3) {
+                auto [it, fresh] = tried.emplace(after, clicks.size());
+                if (fresh || it->second > clicks.size()) {
+                    it->second = clicks.size();
+                    self(self, g);
+                }
+            }
             clicks.pop_back();
         }
     };
@@ -211,7 +237,8 @@ QString predictionError(const Game& game)
             click(g, p);
         const GamePosition after = positionOf(rules, g);
         const Position& a = after.position;
-        if (!after.valid || after.pending || a.stones != child.stones || a.count != child.count ||
+        // A mill that wins at once leaves its removal pending, but nothing follows a win.
+        if (!after.valid || (after.pending && winner(g) == Empty) || a.stones != child.stones || a.count != child.count ||
             rules.winner(child) != winner(g) ||
             (winner(g) == Empty && (a.side != child.side || a.placing() != child.placing())))
             return QStringLiteral("turn %1 leads elsewhere").arg(i);
@@ -248,15 +275,18 @@ void randomGames(const Board& board, int positions, std::uint32_t seed, Look loo
     int seen = 0;
     while (seen < positions && !QTest::currentTestFailed()) {
         game.start(board);
-        for (int turn = 0; turn < 150 && seen < positions && !QTest::currentTestFailed(); ++turn) {
+        for (int turn = 0; turn < 100 && seen < positions && !QTest::currentTestFailed(); ++turn) {
             look(game);
             ++seen;
-            const auto turns = turnsByClicking(game);
+            // The turns listed have just been proven against the clicks, and are quicker found.
+            const auto turns = legalTurns(game);
             if (turns.empty())
                 break;
-            auto it = turns.begin();
-            std::advance(it, std::uniform_int_distribution<std::size_t>(0, turns.size() - 1)(random));
-            const std::vector<int>& clicks = it->second;
+            // Taking more often than at random, so that games also end by taking.
+            const std::size_t withTake = game.POLOZENE < Placements ? 2 : 3;
+            std::vector<int> clicks = turns[random() % turns.size()];
+            for (int tries = 0; tries < 3 && clicks.size() < withTake; ++tries)
+                clicks = turns[random() % turns.size()];
             for (std::size_t i = 0; i < clicks.size(); ++i) {
                 // Sometimes stop in the middle of the turn and look there too.
                 if (i > 0 && random() % 4 == 0) {
@@ -301,6 +331,8 @@ class TestEngine : public QObject {
 private slots:
     void turnsAgreeWithClicks_data();
     void turnsAgreeWithClicks();
+    void turnsAgreeAtTheEdges_data();
+    void turnsAgreeAtTheEdges();
     void perftAgreesWithClicks_data();
     void perftAgreesWithClicks();
     void nothingToDo();
@@ -328,7 +360,7 @@ void TestEngine::turnsAgreeWithClicks()
     const Board board = boardOf(shape);
     int compared = 0;
     std::map<QString, int> kinds;
-    randomGames(board, positionsWanted(500), 1000 + static_cast<int>(shape), [&](const Game& g) {
+    randomGames(board, positionsWanted(1500), 1000 + static_cast<int>(shape), [&](const Game& g) {
         const QString error = disagreement(g) + predictionError(g);
         QVERIFY2(error.isEmpty(), qPrintable(describe(stateOf(g)) + ": " + error));
         ++compared;
@@ -347,6 +379,55 @@ void TestEngine::turnsAgreeWithClicks()
     qInfo("%d positions compared:%s", compared, qPrintable(seen));
     for (const char* kind : {"placing", "moving", "removal pending", "stone selected", "won by taking"})
         QVERIFY2(kinds[kind] > 0, kind);
+}
+
+void TestEngine::turnsAgreeAtTheEdges_data()
+{
+    QTest::addColumn<Shape>("shape");
+    QTest::addColumn<QString>("stones");
+    QTest::addColumn<int>("turn");
+    QTest::addColumn<int>("blue");
+    QTest::addColumn<int>("red");
+    QTest::addColumn<int>("winnerAfter"); // of at least one turn
+
+    QTest::newRow("blue blocks red by moving")
+        << Shape::Standard << "rrr b.. ... b.. ..b ... .b. b.b" << 19 << 6 << 3 << int(Blue);
+    QTest::newRow("red blocks blue with its last stone to place")
+        << Shape::Standard << "bbb ... ... r.. ..r .rr .r. rrr" << 17 << 3 << 9 << int(Red);
+    QTest::newRow("a mill that blocks wins before its take")
+        << Shape::Standard << "rrr b.b .b. b.. ..b ... ... b.." << 19 << 6 << 3 << int(Blue);
+    QTest::newRow("both blocked: blue wins")
+        << Shape::Circles << "rrr ... ... r.. ... ... .b. bbb" << 20 << 4 << 4 << int(Blue);
+    QTest::newRow("a mill with nothing to take never ends")
+        << Shape::Standard << "bb. ... ... ... ... ... ... ..." << 4 << 9 << 7 << int(Empty);
+    QTest::newRow("the last placement closes a mill")
+        << Shape::Standard << "bbr b.. rbr r.b .rb rr. r.b .rb" << 17 << 9 << 9 << int(Empty);
+}
+
+// The position, every position inside each of its turns, and every position after one.
+void TestEngine::turnsAgreeAtTheEdges()
+{
+    QFETCH(Shape, shape);
+    QFETCH(QString, stones);
+    QFETCH(int, turn);
+    QFETCH(int, blue);
+    QFETCH(int, red);
+    QFETCH(int, winnerAfter);
+    NullView view;
+    const Game start = gameAt(view, boardOf(shape), qPrintable(stones), turn, blue, red);
+    QCOMPARE(winner(start), int(Empty));
+    QCOMPARE(disagreement(start) + predictionError(start), QString());
+    bool winnerSeen = winnerAfter == Empty;
+    for (const auto& clicks : legalTurns(start)) {
+        Game g(start, view);
+        for (int p : clicks) {
+            click(g, p);
+            const QString error = disagreement(g) + predictionError(g);
+            QVERIFY2(error.isEmpty(), qPrintable(describe(stateOf(g)) + ": " + error));
+        }
+        winnerSeen = winnerSeen || winner(g) == winnerAfter;
+    }
+    QVERIFY(winnerSeen);
 }
 
 void TestEngine::perftAgreesWithClicks_data()
