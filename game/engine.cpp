@@ -36,7 +36,17 @@ constexpr Weights MovingWeights{100, 12, 6, 28, 7, 5, 60};
 
 // How far below the best score the easy level still picks a turn.
 constexpr int EasyMargin = 70;
-constexpr int EasyDepth = 2;
+
+// What sets the levels apart besides their time.
+struct Style {
+    int depth;     // the deepest iteration
+    int nextShare; // in percent of the time: past it, no new iteration starts
+};
+constexpr Style styleOf(Level level) {
+    return level == Level::Easy     ? Style{2, 40}
+           : level == Level::Normal ? Style{6, 40}
+                                    : Style{MaxPly - 2, 55};
+}
 
 enum Bound : std::uint8_t { Upper, Lower, Exact };
 
@@ -46,19 +56,17 @@ struct Entry {
     Turn move = 0;
     std::uint8_t depth = 0;
     std::uint8_t bound = 0;
+    std::uint8_t age = 0; // of the search that wrote it
 };
 
-int toTable(int score, int ply)
-{
+int toTable(int score, int ply) {
     return score > MateBound ? score + ply : score < -MateBound ? score - ply : score;
 }
-int fromTable(int score, int ply)
-{
+int fromTable(int score, int ply) {
     return score > MateBound ? score - ply : score < -MateBound ? score + ply : score;
 }
 
-std::uint64_t mix(std::uint64_t x)
-{
+std::uint64_t mix(std::uint64_t x) {
     x ^= x >> 33;
     x *= 0xff51afd7ed558ccdULL;
     x ^= x >> 33;
@@ -66,14 +74,12 @@ std::uint64_t mix(std::uint64_t x)
     return x ^ (x >> 33);
 }
 
-bool sameShape(const Topology& a, const Topology& b)
-{
+bool sameShape(const Topology& a, const Topology& b) {
     return a.neighbours == b.neighbours && a.row == b.row && a.column == b.column &&
            a.hitAtCentre == b.hitAtCentre;
 }
 
-std::vector<int> clicksOf(Turn t, bool placing)
-{
+std::vector<int> clicksOf(Turn t, bool placing) {
     std::vector<int> clicks;
     if (turnFrom(t) != 0 && !placing)
         clicks.push_back(turnFrom(t));
@@ -96,8 +102,7 @@ struct RootTurns {
     std::vector<RootTurn> turns;
 };
 
-RootTurns rootTurns(const Rules& rules, const Game& game)
-{
+RootTurns rootTurns(const Rules& rules, const Game& game) {
     RootTurns r;
     if (!game.hasBoard() || winner(game) != Empty)
         return r;
@@ -119,8 +124,7 @@ RootTurns rootTurns(const Rules& rules, const Game& game)
 
 } // namespace
 
-std::optional<Level> levelFromName(std::string_view name)
-{
+std::optional<Level> levelFromName(std::string_view name) {
     if (name == "easy")
         return Level::Easy;
     if (name == "normal")
@@ -130,8 +134,7 @@ std::optional<Level> levelFromName(std::string_view name)
     return std::nullopt;
 }
 
-SearchLimits limitsFor(Level level)
-{
+SearchLimits limitsFor(Level level) {
     SearchLimits l;
     l.level = level;
     l.time = std::chrono::milliseconds(level == Level::Easy     ? 100
@@ -140,8 +143,7 @@ SearchLimits limitsFor(Level level)
     return l;
 }
 
-int winner(const Game& game)
-{
+int winner(const Game& game) {
     if (!game.hasBoard())
         return Empty;
     int w = Empty;
@@ -152,8 +154,7 @@ int winner(const Game& game)
     return w;
 }
 
-std::vector<std::vector<int>> legalTurns(const Game& game)
-{
+std::vector<std::vector<int>> legalTurns(const Game& game) {
     std::vector<std::vector<int>> result;
     if (!game.hasBoard())
         return result;
@@ -164,8 +165,7 @@ std::vector<std::vector<int>> legalTurns(const Game& game)
     return result;
 }
 
-std::uint64_t perft(const Game& game, int depth)
-{
+std::uint64_t perft(const Game& game, int depth) {
     if (!game.hasBoard())
         return 0;
     const Rules rules(game.A);
@@ -222,8 +222,7 @@ struct Engine::Impl {
     int endgameScore(const Position& p, int ply) const;
 };
 
-void Engine::Impl::prepare(const Board& board)
-{
+void Engine::Impl::prepare(const Board& board) {
     auto fresh = std::make_unique<Rules>(board);
     if (rules && sameShape(rules->topology, fresh->topology))
         return;
@@ -233,14 +232,12 @@ void Engine::Impl::prepare(const Board& board)
     endgamesSolved = false;
 }
 
-void Engine::Impl::checkTime()
-{
+void Engine::Impl::checkTime() {
     if ((stop && stop->load(std::memory_order_relaxed)) || Clock::now() >= deadline)
         stopped = true;
 }
 
-int Engine::Impl::evaluate(const Position& p) const
-{
+int Engine::Impl::evaluate(const Position& p) const {
     const Rules& r = *rules;
     const bool placing = p.placing();
     const Weights& w = placing ? PlacingWeights : MovingWeights;
@@ -282,16 +279,14 @@ int Engine::Impl::evaluate(const Position& p) const
     for (int c = 0; c < 2; ++c) {
         const int sign = c == us ? 1 : -1;
         score += sign * (w.stone * p.count[c] + w.mill * mills[c] + w.open * open[c] +
-                         w.threat * threats[c] + w.mobility * mobility[c] -
-                         w.blocked * blocked[c]);
+                         w.threat * threats[c] + w.mobility * mobility[c] - w.blocked * blocked[c]);
     }
     if (placing ? open[us] > 0 : threats[us] > 0)
         score += w.tempo;
     return score;
 }
 
-int Engine::Impl::endgameScore(const Position& p, int ply) const
-{
+int Engine::Impl::endgameScore(const Position& p, int ply) const {
     const int blue = std::popcount(p.stones[0]);
     const int red = std::popcount(p.stones[1]);
     if (p.count[0] != blue || p.count[1] != red || !endgames->solved(blue, red))
@@ -311,8 +306,7 @@ int Engine::Impl::endgameScore(const Position& p, int ply) const
 }
 
 int Engine::Impl::search(const Position& p, int depth, int alpha, int beta, int ply,
-                         int reversible)
-{
+                         int reversible) {
     if ((++nodes & CheckEvery) == 0)
         checkTime();
     if (stopped)
@@ -391,8 +385,8 @@ int Engine::Impl::search(const Position& p, int depth, int alpha, int beta, int 
             score = -search(child, depth - 1, -beta, -alpha, ply + 1, nextReversible);
         } else {
             const int reduction = depth >= 3 && i >= 3 && quiet ? 1 + (i >= 10 && depth >= 5) : 0;
-            score = -search(child, depth - 1 - reduction, -alpha - 1, -alpha, ply + 1,
-                            nextReversible);
+            score =
+                -search(child, depth - 1 - reduction, -alpha - 1, -alpha, ply + 1, nextReversible);
             if (score > alpha && reduction)
                 score = -search(child, depth - 1, -alpha - 1, -alpha, ply + 1, nextReversible);
             if (score > alpha && score < beta)
@@ -419,21 +413,23 @@ int Engine::Impl::search(const Position& p, int depth, int alpha, int beta, int 
             }
         }
     }
-    if (entry.check != check || depth >= entry.depth || entry.bound != Exact ||
-        bestMove != 0) {
+    // Results of this search that are deeper stay; anything from an older search gives way.
+    const bool keep =
+        entry.age == age && (entry.check == check ? entry.depth > depth : entry.depth > depth + 2);
+    if (!keep) {
         entry.check = check;
         entry.score = static_cast<std::int16_t>(toTable(best, ply));
         entry.move = bestMove;
         entry.depth = static_cast<std::uint8_t>(depth);
         entry.bound = best <= startAlpha ? Upper : best >= beta ? Lower : Exact;
+        entry.age = age;
     }
     return best;
 }
 
 // In a solved position the tables alone choose: the fastest win, else a draw, else the slowest
 // loss. Returns false when some turn leads outside them.
-bool Engine::Impl::exactEndgame(RootTurns& root)
-{
+bool Engine::Impl::exactEndgame(RootTurns& root) {
     for (RootTurn& t : root.turns) {
         if (const int w = rules->winner(t.child); w != Empty) {
             t.score = w == t.child.side + 1 ? -(Mate - 1) : Mate - 1;
@@ -447,8 +443,7 @@ bool Engine::Impl::exactEndgame(RootTurns& root)
     return true;
 }
 
-std::vector<int> Engine::Impl::choose(const Game& game, const SearchLimits& limits)
-{
+std::vector<int> Engine::Impl::choose(const Game& game, const SearchLimits& limits) {
     const auto start = Clock::now();
     info = SearchInfo{};
     if (!game.hasBoard() || winner(game) != Empty)
@@ -469,7 +464,9 @@ std::vector<int> Engine::Impl::choose(const Game& game, const SearchLimits& limi
     nodes = 0;
     stop = limits.stop;
     stopped = false;
-    deadline = start + limits.time;
+    // A little is kept back for answering, so that the move shows within the level's time.
+    deadline = start + limits.time -
+               std::min<std::chrono::milliseconds>(limits.time / 20, std::chrono::milliseconds(20));
     ++age;
     for (auto& side : history) {
         for (auto& from : side) {
@@ -492,7 +489,7 @@ std::vector<int> Engine::Impl::choose(const Game& game, const SearchLimits& limi
         if (!endgamesSolved)
             endgamesSolved = endgames->solve(limits.stop);
         useEndgames = endgamesSolved;
-        if (useEndgames && !root.start.pending && exactEndgame(root)) {
+        if (useEndgames && exactEndgame(root)) {
             const auto best = std::max_element(
                 root.turns.begin(), root.turns.end(),
                 [](const RootTurn& a, const RootTurn& b) { return a.score < b.score; });
@@ -502,9 +499,8 @@ std::vector<int> Engine::Impl::choose(const Game& game, const SearchLimits& limi
     }
 
     const bool easy = limits.level == Level::Easy;
-    int maxDepth = limits.depth > 0 ? std::min(limits.depth, MaxPly - 2) : MaxPly - 2;
-    if (easy)
-        maxDepth = std::min(maxDepth, EasyDepth);
+    const Style style = styleOf(limits.level);
+    const int maxDepth = limits.depth > 0 ? std::min(limits.depth, MaxPly - 2) : style.depth;
     keys[0] = p.key;
     Turn best = root.turns[0].turn;
     for (int depth = 1; depth <= maxDepth; ++depth) {
@@ -518,8 +514,8 @@ std::vector<int> Engine::Impl::choose(const Game& game, const SearchLimits& limi
             int score;
             if (easy || i == 0) {
                 // The easy level wants every turn's true score, not just the best one's.
-                score = -search(t.child, depth - 1, -Infinity, easy ? Infinity : -alpha, 1,
-                                reversible);
+                score =
+                    -search(t.child, depth - 1, -Infinity, easy ? Infinity : -alpha, 1, reversible);
             } else {
                 score = -search(t.child, depth - 1, -alpha - 1, -alpha, 1, reversible);
                 if (score > alpha && !stopped)
@@ -552,7 +548,7 @@ std::vector<int> Engine::Impl::choose(const Game& game, const SearchLimits& limi
         if (std::abs(iterationScore) > MateBound && !easy)
             break;
         // The next iteration would most likely not finish in what is left.
-        if (limits.depth == 0 && Clock::now() - start > limits.time * 2 / 5)
+        if (limits.depth == 0 && Clock::now() - start > limits.time * style.nextShare / 100)
             break;
     }
     info.nodes = nodes;
@@ -572,10 +568,11 @@ std::vector<int> Engine::Impl::choose(const Game& game, const SearchLimits& limi
 Engine::Engine() : m_impl(std::make_unique<Impl>()) {}
 Engine::~Engine() = default;
 
-const SearchInfo& Engine::lastSearch() const { return m_impl->info; }
+const SearchInfo& Engine::lastSearch() const {
+    return m_impl->info;
+}
 
-std::vector<int> Engine::chooseMove(const Game& game, const SearchLimits& limits)
-{
+std::vector<int> Engine::chooseMove(const Game& game, const SearchLimits& limits) {
     return m_impl->choose(game, limits);
 }
 
