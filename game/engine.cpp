@@ -207,6 +207,15 @@ struct Engine::Impl {
     std::array<std::array<Turn, 2>, MaxPly> killers{};
     std::array<std::array<std::array<int, PointCount + 1>, PointCount + 1>, 2> history{};
     std::array<std::uint64_t, MaxPly + 1> keys{};
+    // The positions of this game since its last take, as far as this engine saw them: the ones
+    // it was asked about and the ones its answers made.
+    std::array<std::uint64_t, 256> past{};
+    int pastCount = 0;
+    int pastStones = -1;
+    void remember(std::uint64_t key) {
+        if (pastCount < static_cast<int>(past.size()))
+            past[pastCount++] = key;
+    }
 
     std::uint64_t nodes = 0;
     Clock::time_point deadline;
@@ -319,6 +328,12 @@ int Engine::Impl::search(const Position& p, int depth, int alpha, int beta, int 
     for (int i = ply - 2; i >= ply - reversible && i >= 0; i -= 2) {
         if (keys[i] == p.key)
             return 0;
+    }
+    if (reversible >= ply && ply > 0) {
+        for (int i = 0; i < pastCount; ++i) {
+            if (past[i] == p.key)
+                return 0;
+        }
     }
     if (useEndgames && !p.placing()) {
         if (const int exact = endgameScore(p, ply); exact != -Infinity)
@@ -502,6 +517,10 @@ std::vector<int> Engine::Impl::choose(const Game& game, const SearchLimits& limi
     const Style style = styleOf(limits.level);
     const int maxDepth = limits.depth > 0 ? std::min(limits.depth, MaxPly - 2) : style.depth;
     keys[0] = p.key;
+    const int stones = p.count[0] + p.count[1];
+    if (placing || root.start.pending || stones != pastStones)
+        pastCount = 0;
+    pastStones = stones;
     Turn best = root.turns[0].turn;
     for (int depth = 1; depth <= maxDepth; ++depth) {
         int alpha = -Infinity;
@@ -561,6 +580,10 @@ std::vector<int> Engine::Impl::choose(const Game& game, const SearchLimits& limi
         }
         if (!near.empty())
             best = near[mix(limits.seed ^ p.key) % near.size()];
+    }
+    if (!placing && !root.start.pending) {
+        remember(p.key);
+        remember(rules->play(p, best).key);
     }
     return answer(best);
 }

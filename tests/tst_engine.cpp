@@ -512,9 +512,10 @@ void TestEngine::easyDiffersFromHard() {
             return;
         SearchLimits easy = limitsFor(Level::Easy);
         easy.seed = 42;
-        const std::vector<int> a = engine.chooseMove(g, easy);
+        // A fresh engine, as the game's history since the last take also counts.
+        const std::vector<int> a = Engine().chooseMove(g, easy);
         ++asked;
-        replayed += engine.chooseMove(g, easy) == a; // the same seed, the same choice
+        replayed += Engine().chooseMove(g, easy) == a; // the same seed, the same choice
         differ += a != engine.chooseMove(g, depthLimits(Level::Hard, 4));
     });
     QVERIFY(differ > 0);
