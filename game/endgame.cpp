@@ -8,16 +8,10 @@ struct EndgameTables::Impl {};
 EndgameTables::EndgameTables(const Topology&) : m_impl(std::make_unique<Impl>()) {}
 EndgameTables::~EndgameTables() = default;
 
-bool EndgameTables::solve(const std::atomic<bool>*) {
-    return true;
-}
+bool EndgameTables::solve(const std::atomic<bool>*) { return true; }
 
-bool EndgameTables::solved(int, int) const {
-    return false;
-}
+bool EndgameTables::solved(int, int) const { return false; }
 
-EndgameValue EndgameTables::probe(PointSet, PointSet, int) const {
-    return {};
-}
+EndgameValue EndgameTables::probe(PointSet, PointSet, int) const { return {}; }
 
 } // namespace mlyn

@@ -42,7 +42,8 @@ struct Style {
     int depth;     // the deepest iteration
     int nextShare; // in percent of the time: past it, no new iteration starts
 };
-constexpr Style styleOf(Level level) {
+constexpr Style styleOf(Level level)
+{
     return level == Level::Easy     ? Style{2, 40}
            : level == Level::Normal ? Style{6, 40}
                                     : Style{MaxPly - 2, 55};
@@ -59,14 +60,17 @@ struct Entry {
     std::uint8_t age = 0; // of the search that wrote it
 };
 
-int toTable(int score, int ply) {
+int toTable(int score, int ply)
+{
     return score > MateBound ? score + ply : score < -MateBound ? score - ply : score;
 }
-int fromTable(int score, int ply) {
+int fromTable(int score, int ply)
+{
     return score > MateBound ? score - ply : score < -MateBound ? score + ply : score;
 }
 
-std::uint64_t mix(std::uint64_t x) {
+std::uint64_t mix(std::uint64_t x)
+{
     x ^= x >> 33;
     x *= 0xff51afd7ed558ccdULL;
     x ^= x >> 33;
@@ -74,12 +78,14 @@ std::uint64_t mix(std::uint64_t x) {
     return x ^ (x >> 33);
 }
 
-bool sameShape(const Topology& a, const Topology& b) {
+bool sameShape(const Topology& a, const Topology& b)
+{
     return a.neighbours == b.neighbours && a.row == b.row && a.column == b.column &&
            a.hitAtCentre == b.hitAtCentre;
 }
 
-std::vector<int> clicksOf(Turn t, bool placing) {
+std::vector<int> clicksOf(Turn t, bool placing)
+{
     std::vector<int> clicks;
     if (turnFrom(t) != 0 && !placing)
         clicks.push_back(turnFrom(t));
@@ -102,7 +108,8 @@ struct RootTurns {
     std::vector<RootTurn> turns;
 };
 
-RootTurns rootTurns(const Rules& rules, const Game& game) {
+RootTurns rootTurns(const Rules& rules, const Game& game)
+{
     RootTurns r;
     if (!game.hasBoard() || winner(game) != Empty)
         return r;
@@ -124,7 +131,8 @@ RootTurns rootTurns(const Rules& rules, const Game& game) {
 
 } // namespace
 
-std::optional<Level> levelFromName(std::string_view name) {
+std::optional<Level> levelFromName(std::string_view name)
+{
     if (name == "easy")
         return Level::Easy;
     if (name == "normal")
@@ -134,7 +142,8 @@ std::optional<Level> levelFromName(std::string_view name) {
     return std::nullopt;
 }
 
-SearchLimits limitsFor(Level level) {
+SearchLimits limitsFor(Level level)
+{
     SearchLimits l;
     l.level = level;
     l.time = std::chrono::milliseconds(level == Level::Easy     ? 100
@@ -143,7 +152,8 @@ SearchLimits limitsFor(Level level) {
     return l;
 }
 
-int winner(const Game& game) {
+int winner(const Game& game)
+{
     if (!game.hasBoard())
         return Empty;
     int w = Empty;
@@ -154,7 +164,8 @@ int winner(const Game& game) {
     return w;
 }
 
-std::vector<std::vector<int>> legalTurns(const Game& game) {
+std::vector<std::vector<int>> legalTurns(const Game& game)
+{
     std::vector<std::vector<int>> result;
     if (!game.hasBoard())
         return result;
@@ -165,7 +176,8 @@ std::vector<std::vector<int>> legalTurns(const Game& game) {
     return result;
 }
 
-std::uint64_t perft(const Game& game, int depth) {
+std::uint64_t perft(const Game& game, int depth)
+{
     if (!game.hasBoard())
         return 0;
     const Rules rules(game.A);
@@ -212,7 +224,8 @@ struct Engine::Impl {
     std::array<std::uint64_t, 256> past{};
     int pastCount = 0;
     int pastStones = -1;
-    void remember(std::uint64_t key) {
+    void remember(std::uint64_t key)
+    {
         if (pastCount < static_cast<int>(past.size()))
             past[pastCount++] = key;
     }
@@ -231,7 +244,8 @@ struct Engine::Impl {
     int endgameScore(const Position& p, int ply) const;
 };
 
-void Engine::Impl::prepare(const Board& board) {
+void Engine::Impl::prepare(const Board& board)
+{
     auto fresh = std::make_unique<Rules>(board);
     if (rules && sameShape(rules->topology, fresh->topology))
         return;
@@ -241,12 +255,14 @@ void Engine::Impl::prepare(const Board& board) {
     endgamesSolved = false;
 }
 
-void Engine::Impl::checkTime() {
+void Engine::Impl::checkTime()
+{
     if ((stop && stop->load(std::memory_order_relaxed)) || Clock::now() >= deadline)
         stopped = true;
 }
 
-int Engine::Impl::evaluate(const Position& p) const {
+int Engine::Impl::evaluate(const Position& p) const
+{
     const Rules& r = *rules;
     const bool placing = p.placing();
     const Weights& w = placing ? PlacingWeights : MovingWeights;
@@ -295,7 +311,8 @@ int Engine::Impl::evaluate(const Position& p) const {
     return score;
 }
 
-int Engine::Impl::endgameScore(const Position& p, int ply) const {
+int Engine::Impl::endgameScore(const Position& p, int ply) const
+{
     const int blue = std::popcount(p.stones[0]);
     const int red = std::popcount(p.stones[1]);
     if (p.count[0] != blue || p.count[1] != red || !endgames->solved(blue, red))
@@ -314,8 +331,8 @@ int Engine::Impl::endgameScore(const Position& p, int ply) const {
     return -Infinity;
 }
 
-int Engine::Impl::search(const Position& p, int depth, int alpha, int beta, int ply,
-                         int reversible) {
+int Engine::Impl::search(const Position& p, int depth, int alpha, int beta, int ply, int reversible)
+{
     if ((++nodes & CheckEvery) == 0)
         checkTime();
     if (stopped)
@@ -444,7 +461,8 @@ int Engine::Impl::search(const Position& p, int depth, int alpha, int beta, int 
 
 // In a solved position the tables alone choose: the fastest win, else a draw, else the slowest
 // loss. Returns false when some turn leads outside them.
-bool Engine::Impl::exactEndgame(RootTurns& root) {
+bool Engine::Impl::exactEndgame(RootTurns& root)
+{
     for (RootTurn& t : root.turns) {
         if (const int w = rules->winner(t.child); w != Empty) {
             t.score = w == t.child.side + 1 ? -(Mate - 1) : Mate - 1;
@@ -458,7 +476,8 @@ bool Engine::Impl::exactEndgame(RootTurns& root) {
     return true;
 }
 
-std::vector<int> Engine::Impl::choose(const Game& game, const SearchLimits& limits) {
+std::vector<int> Engine::Impl::choose(const Game& game, const SearchLimits& limits)
+{
     const auto start = Clock::now();
     info = SearchInfo{};
     if (!game.hasBoard() || winner(game) != Empty)
@@ -591,11 +610,10 @@ std::vector<int> Engine::Impl::choose(const Game& game, const SearchLimits& limi
 Engine::Engine() : m_impl(std::make_unique<Impl>()) {}
 Engine::~Engine() = default;
 
-const SearchInfo& Engine::lastSearch() const {
-    return m_impl->info;
-}
+const SearchInfo& Engine::lastSearch() const { return m_impl->info; }
 
-std::vector<int> Engine::chooseMove(const Game& game, const SearchLimits& limits) {
+std::vector<int> Engine::chooseMove(const Game& game, const SearchLimits& limits)
+{
     return m_impl->choose(game, limits);
 }
 

@@ -5,14 +5,16 @@ namespace mlyn {
 namespace {
 
 // Fixed keys, so that the same position hashes alike in every engine and every run.
-std::uint64_t splitmix(std::uint64_t& state) {
+std::uint64_t splitmix(std::uint64_t& state)
+{
     std::uint64_t z = state += 0x9e3779b97f4a7c15ULL;
     z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
     return z ^ (z >> 31);
 }
 
-void addLine(Rules& r, PointSet line) {
+void addLine(Rules& r, PointSet line)
+{
     if (std::popcount(line) < 3)
         return;
     for (int i = 0; i < r.lineCount; ++i) {
@@ -24,7 +26,8 @@ void addLine(Rules& r, PointSet line) {
 
 } // namespace
 
-Rules::Rules(const Board& board) : topology(topologyOf(board)) {
+Rules::Rules(const Board& board) : topology(topologyOf(board))
+{
     for (int i = 0; i < PointCount; ++i) {
         if (topology.hitAtCentre[i] == i + 1)
             clickable |= bitOf(i + 1);
@@ -43,7 +46,8 @@ Rules::Rules(const Board& board) : topology(topologyOf(board)) {
     sideKey = splitmix(seed);
 }
 
-int Rules::winner(const Position& p) const {
+int Rules::winner(const Position& p) const
+{
     const PointSet occupied = p.occupied();
     auto blocked = [&](int c) {
         // A stone in hand keeps the count above the blocked stones, so no need to look.
@@ -59,7 +63,8 @@ int Rules::winner(const Position& p) const {
     return Empty;
 }
 
-std::uint64_t Rules::hash(const Position& p) const {
+std::uint64_t Rules::hash(const Position& p) const
+{
     std::uint64_t key = placedKey[p.placed] ^ (p.side ? sideKey : 0);
     for (int c = 0; c < 2; ++c) {
         for (PointSet rest = p.stones[c]; rest != 0; rest &= rest - 1)
@@ -68,7 +73,8 @@ std::uint64_t Rules::hash(const Position& p) const {
     return key;
 }
 
-int Rules::generate(const Position& p, Turn* out) const {
+int Rules::generate(const Position& p, Turn* out) const
+{
     const int me = p.side;
     const PointSet own = p.stones[me];
     const PointSet opponent = p.stones[me ^ 1];
@@ -113,7 +119,8 @@ int Rules::generate(const Position& p, Turn* out) const {
     return n;
 }
 
-Position Rules::play(const Position& p, Turn t) const {
+Position Rules::play(const Position& p, Turn t) const
+{
     Position r = p;
     const int me = p.side;
     const int from = turnFrom(t);
@@ -139,7 +146,8 @@ Position Rules::play(const Position& p, Turn t) const {
     return r;
 }
 
-GamePosition positionOf(const Rules& rules, const Game& game) {
+GamePosition positionOf(const Rules& rules, const Game& game)
+{
     GamePosition g;
     if (!game.hasBoard() || game.POLOZENE < 0 || game.POLOZENE == Placements || game.Z < 0 ||
         game.Z > PointCount || game.HRAC1 < 0 || game.HRAC1 > 100 || game.HRAC2 < 0 ||
@@ -172,14 +180,16 @@ GamePosition positionOf(const Rules& rules, const Game& game) {
     return g;
 }
 
-int generatePendingTakes(const Rules& rules, const Position& p, Turn* out) {
+int generatePendingTakes(const Rules& rules, const Position& p, Turn* out)
+{
     int n = 0;
     for (PointSet rest = rules.takeable(p.stones[p.side ^ 1]); rest != 0; rest &= rest - 1)
         out[n++] = makeTurn(0, 0, std::countr_zero(rest) + 1);
     return n;
 }
 
-Position playPendingTake(const Rules& rules, const Position& p, Turn t) {
+Position playPendingTake(const Rules& rules, const Position& p, Turn t)
+{
     Position r = p;
     const int opponent = p.side ^ 1;
     r.stones[opponent] &= ~bitOf(turnTake(t));

@@ -14,18 +14,13 @@ namespace mlyn {
 // taken (0 for none). Points are 1 to 24.
 using Turn = std::uint16_t;
 
-inline constexpr Turn makeTurn(int from, int to, int take) {
+inline constexpr Turn makeTurn(int from, int to, int take)
+{
     return static_cast<Turn>(from | to << 5 | take << 10);
 }
-inline constexpr int turnFrom(Turn t) {
-    return t & 31;
-}
-inline constexpr int turnTo(Turn t) {
-    return t >> 5 & 31;
-}
-inline constexpr int turnTake(Turn t) {
-    return t >> 10 & 31;
-}
+inline constexpr int turnFrom(Turn t) { return t & 31; }
+inline constexpr int turnTo(Turn t) { return t >> 5 & 31; }
+inline constexpr int turnTake(Turn t) { return t >> 10 & 31; }
 
 // A turn needs at most one target per empty point and one take per opponent stone after each.
 inline constexpr int MaxTurns = 512;
@@ -62,7 +57,8 @@ struct Rules {
     explicit Rules(const Board& board);
 
     // The stones of `own` that stand in a mill.
-    PointSet millStones(PointSet own) const {
+    PointSet millStones(PointSet own) const
+    {
         PointSet result = 0;
         for (int i = 0; i < lineCount; ++i) {
             if (std::popcount(own & lines[i]) == 3)
@@ -71,7 +67,8 @@ struct Rules {
         return result;
     }
     // The stones of `own` with no empty neighbour; empty means empty, clickable or not.
-    PointSet blockedStones(PointSet own, PointSet occupied) const {
+    PointSet blockedStones(PointSet own, PointSet occupied) const
+    {
         PointSet result = 0;
         for (PointSet rest = own; rest != 0; rest &= rest - 1) {
             const int i = std::countr_zero(rest);
@@ -81,7 +78,8 @@ struct Rules {
         return result;
     }
     // The opponent stones that a mill of the side to move may take.
-    PointSet takeable(PointSet opponent) const {
+    PointSet takeable(PointSet opponent) const
+    {
         const PointSet inMill = millStones(opponent);
         return (inMill == opponent ? opponent : opponent & ~inMill) & clickable;
     }

@@ -18,7 +18,8 @@ namespace {
 // Boards that differ from the shipped one where the rules could go wrong.
 enum class Shape { Standard, Shuffled, OneWay, FourInLine, SharedCell, AllAtOnce, Circles };
 
-Board shuffled(const Board& a, std::uint32_t seed) {
+Board shuffled(const Board& a, std::uint32_t seed)
+{
     std::array<int, PointCount + 1> to{};
     std::iota(to.begin(), to.end(), 0);
     std::mt19937 random(seed);
@@ -32,14 +33,16 @@ Board shuffled(const Board& a, std::uint32_t seed) {
     return b;
 }
 
-void dropNeighbour(Board& b, int p, int n) {
+void dropNeighbour(Board& b, int p, int n)
+{
     for (std::int32_t& k : b[p].KAM) {
         if (k == n)
             k = 0;
     }
 }
 
-Board boardOf(Shape shape) {
+Board boardOf(Shape shape)
+{
     Board b = standardBoard();
     if (shape == Shape::Circles) {
         // Ways in one direction only: 1 2 3 and 22 23 24 go round in circles, 10 and 20 lead to
@@ -70,7 +73,8 @@ Board boardOf(Shape shape) {
     return b;
 }
 
-int actor(const Game& g) {
+int actor(const Game& g)
+{
     if (const int mill = g.JEMLYN(g.Z); mill != 0 && !g.OZNACENE)
         return mill;
     if (g.POLOZENE < Placements)
@@ -78,9 +82,7 @@ int actor(const Game& g) {
     return g.POLOZENE % 2 == 1 ? Blue : Red;
 }
 
-bool pending(const Game& g) {
-    return !g.OZNACENE && g.JEMLYN(g.Z) != 0;
-}
+bool pending(const Game& g) { return !g.OZNACENE && g.JEMLYN(g.Z) != 0; }
 
 // What a turn leaves behind, as far as the rest of the game can tell.
 struct State {
@@ -96,11 +98,13 @@ struct State {
     bool operator==(const State& o) const { return tie() == o.tie(); }
 };
 
-State stateOf(const Game& g) {
+State stateOf(const Game& g)
+{
     return {owners(g), g.HRAC1, g.HRAC2, g.POLOZENE, pending(g), winner(g)};
 }
 
-QString describe(const State& s) {
+QString describe(const State& s)
+{
     return QStringLiteral("%1 %2/%3 turn %4%5 winner %6")
         .arg(s.owners)
         .arg(s.blue)
@@ -114,7 +118,8 @@ QString describe(const State& s) {
 // with a stone selected overwrites it first.
 using Step = std::tuple<PointSet, PointSet, bool, int, int, int, int, int>;
 
-Step stepOf(const Game& g) {
+Step stepOf(const Game& g)
+{
     PointSet blue = 0;
     PointSet red = 0;
     for (int p = 1; p <= PointCount; ++p) {
@@ -124,13 +129,12 @@ Step stepOf(const Game& g) {
     return {blue, red, g.OZNACENE, g.Z2, g.OZNACENE ? 0 : g.Z, g.POLOZENE, g.HRAC1, g.HRAC2};
 }
 
-void click(Game& g, int point) {
-    g.click(g.A[point].X, g.A[point].Y);
-}
+void click(Game& g, int point) { g.click(g.A[point].X, g.A[point].Y); }
 
 // Every complete turn that up to three clicks at the points' centres make, by where it ends,
 // with one click sequence for each.
-std::map<State, std::vector<int>> turnsByClicking(const Game& game) {
+std::map<State, std::vector<int>> turnsByClicking(const Game& game)
+{
     std::map<State, std::vector<int>> turns;
     if (winner(game) != Empty)
         return turns;
@@ -162,7 +166,8 @@ std::map<State, std::vector<int>> turnsByClicking(const Game& game) {
 }
 
 // Plays the engine's clicks on a copy; the turn must end on the last click and not before.
-std::optional<State> playTurn(const Game& game, const std::vector<int>& clicks, QString& why) {
+std::optional<State> playTurn(const Game& game, const std::vector<int>& clicks, QString& why)
+{
     NullView view;
     Game g(game, view);
     const int me = actor(game);
@@ -185,7 +190,8 @@ std::optional<State> playTurn(const Game& game, const std::vector<int>& clicks, 
 }
 
 // The engine's turns against the clicks' for one game; an empty string when they agree.
-QString disagreement(const Game& game) {
+QString disagreement(const Game& game)
+{
     const auto byClicking = turnsByClicking(game);
     const auto listed = legalTurns(game);
     std::set<State> reached;
@@ -210,7 +216,8 @@ QString disagreement(const Game& game) {
 
 // The engine's own idea of where each turn leads against the game's, for positions between
 // turns.
-QString predictionError(const Game& game) {
+QString predictionError(const Game& game)
+{
     const Rules rules(game.A);
     const GamePosition start = positionOf(rules, game);
     if (!start.valid || start.pending || winner(game) != Empty)
@@ -239,7 +246,8 @@ QString predictionError(const Game& game) {
     return {};
 }
 
-std::uint64_t perftByClicking(const Game& game, int depth) {
+std::uint64_t perftByClicking(const Game& game, int depth)
+{
     if (depth == 0)
         return 1;
     const auto turns = turnsByClicking(game);
@@ -259,7 +267,8 @@ std::uint64_t perftByClicking(const Game& game, int depth) {
 // Games of random turns found by clicking, with a look at each position on the way: between
 // turns, with a removal pending, and with a stone selected.
 template <typename Look>
-void randomGames(const Board& board, int positions, std::uint32_t seed, Look look) {
+void randomGames(const Board& board, int positions, std::uint32_t seed, Look look)
+{
     std::mt19937 random(seed);
     NullView view;
     Game game(view);
@@ -290,12 +299,14 @@ void randomGames(const Board& board, int positions, std::uint32_t seed, Look loo
     }
 }
 
-int positionsWanted(int fallback) {
+int positionsWanted(int fallback)
+{
     const int n = qEnvironmentVariableIntValue("MLYN_AGREEMENT_POSITIONS");
     return n > 0 ? n : fallback;
 }
 
-Game gameAt(View& view, const Board& board, const char* stones, int turn, int blue, int red) {
+Game gameAt(View& view, const Board& board, const char* stones, int turn, int blue, int red)
+{
     Game g(view);
     g.start(board);
     setOwners(g, QString::fromLatin1(stones));
@@ -305,7 +316,8 @@ Game gameAt(View& view, const Board& board, const char* stones, int turn, int bl
     return g;
 }
 
-SearchLimits depthLimits(Level level, int depth) {
+SearchLimits depthLimits(Level level, int depth)
+{
     SearchLimits l = limitsFor(level);
     l.depth = depth;
     l.time = std::chrono::seconds(30);
@@ -316,7 +328,7 @@ SearchLimits depthLimits(Level level, int depth) {
 
 class TestEngine : public QObject {
     Q_OBJECT
-  private slots:
+private slots:
     void turnsAgreeWithClicks_data();
     void turnsAgreeWithClicks();
     void turnsAgreeAtTheEdges_data();
@@ -331,7 +343,8 @@ class TestEngine : public QObject {
     void chosenTurnsAreLegal();
 };
 
-void TestEngine::turnsAgreeWithClicks_data() {
+void TestEngine::turnsAgreeWithClicks_data()
+{
     QTest::addColumn<Shape>("shape");
     QTest::newRow("standard board") << Shape::Standard;
     QTest::newRow("points numbered otherwise") << Shape::Shuffled;
@@ -341,7 +354,8 @@ void TestEngine::turnsAgreeWithClicks_data() {
     QTest::newRow("all of these at once") << Shape::AllAtOnce;
 }
 
-void TestEngine::turnsAgreeWithClicks() {
+void TestEngine::turnsAgreeWithClicks()
+{
     QFETCH(Shape, shape);
     const Board board = boardOf(shape);
     int compared = 0;
@@ -368,7 +382,8 @@ void TestEngine::turnsAgreeWithClicks() {
         QVERIFY2(kinds[kind] > 0, kind);
 }
 
-void TestEngine::turnsAgreeAtTheEdges_data() {
+void TestEngine::turnsAgreeAtTheEdges_data()
+{
     QTest::addColumn<Shape>("shape");
     QTest::addColumn<QString>("stones");
     QTest::addColumn<int>("turn");
@@ -391,7 +406,8 @@ void TestEngine::turnsAgreeAtTheEdges_data() {
 }
 
 // The position, every position inside each of its turns, and every position after one.
-void TestEngine::turnsAgreeAtTheEdges() {
+void TestEngine::turnsAgreeAtTheEdges()
+{
     QFETCH(Shape, shape);
     QFETCH(QString, stones);
     QFETCH(int, turn);
@@ -415,7 +431,8 @@ void TestEngine::turnsAgreeAtTheEdges() {
     QVERIFY(winnerSeen);
 }
 
-void TestEngine::perftAgreesWithClicks_data() {
+void TestEngine::perftAgreesWithClicks_data()
+{
     QTest::addColumn<Shape>("shape");
     QTest::addColumn<QString>("stones");
     QTest::addColumn<int>("turn");
@@ -433,7 +450,8 @@ void TestEngine::perftAgreesWithClicks_data() {
         << Shape::AllAtOnce << "bbr b.r .r. b.. rbb .r. br. ..b" << 20 << 8 << 6 << 3 << quint64(0);
 }
 
-void TestEngine::perftAgreesWithClicks() {
+void TestEngine::perftAgreesWithClicks()
+{
     QFETCH(Shape, shape);
     QFETCH(QString, stones);
     QFETCH(int, turn);
@@ -449,7 +467,8 @@ void TestEngine::perftAgreesWithClicks() {
         QCOMPARE(byClicking, expected);
 }
 
-void TestEngine::nothingToDo() {
+void TestEngine::nothingToDo()
+{
     Engine engine;
     NullView view;
     const SearchLimits limits = limitsFor(Level::Normal);
@@ -472,7 +491,8 @@ void TestEngine::nothingToDo() {
     QVERIFY(engine.chooseMove(stuck, limits).empty());
 }
 
-void TestEngine::findsTheTurn_data() {
+void TestEngine::findsTheTurn_data()
+{
     QTest::addColumn<QString>("stones");
     QTest::addColumn<int>("turn");
     QTest::addColumn<int>("blue");
@@ -486,7 +506,8 @@ void TestEngine::findsTheTurn_data() {
         << "bb. .r. r.. .br .rb ..r ... br." << 19 << 5 << 6 << QList<int>{15, 3};
 }
 
-void TestEngine::findsTheTurn() {
+void TestEngine::findsTheTurn()
+{
     QFETCH(QString, stones);
     QFETCH(int, turn);
     QFETCH(int, blue);
@@ -502,7 +523,8 @@ void TestEngine::findsTheTurn() {
     }
 }
 
-void TestEngine::easyDiffersFromHard() {
+void TestEngine::easyDiffersFromHard()
+{
     Engine engine;
     int differ = 0;
     int asked = 0;
@@ -522,7 +544,8 @@ void TestEngine::easyDiffersFromHard() {
     QCOMPARE(replayed, asked);
 }
 
-void TestEngine::stopSetBeforehandStillAnswers() {
+void TestEngine::stopSetBeforehandStillAnswers()
+{
     NullView view;
     Game g(view);
     g.start(standardBoard());
@@ -536,7 +559,8 @@ void TestEngine::stopSetBeforehandStillAnswers() {
     QVERIFY(engine.lastSearch().nodes < 5000);
 }
 
-void TestEngine::chosenTurnsAreLegal() {
+void TestEngine::chosenTurnsAreLegal()
+{
     Engine engine;
     int asked = 0;
     for (Shape shape : {Shape::Standard, Shape::AllAtOnce}) {
