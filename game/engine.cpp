@@ -20,6 +20,7 @@ constexpr int MateBound = Mate - 2000;
 constexpr int MaxPly = 64;
 constexpr int TableBits = 20;
 constexpr int CheckEvery = 1023; // nodes between looks at the clock and the stop flag
+constexpr int EndgameStones = 3; // the most stones a side of the endgames solved
 
 // The evaluation's weights, in hundredths of a stone.
 struct Weights {
@@ -513,15 +514,17 @@ std::vector<int> Engine::Impl::choose(const Game& game, const SearchLimits& limi
     if (stopped)
         return answer(root.turns[0].turn);
 
-    // The solved endgames, built the first time a game comes near them.
+    // The solved endgames, built the first time a game comes one take away from them, which
+    // costs that move most of a second. Only three against three: four against three takes
+    // seconds, more than a move may.
     const bool handsEmpty = !placing && p.count[0] == std::popcount(p.stones[0]) &&
                             p.count[1] == std::popcount(p.stones[1]);
     useEndgames = false;
-    if (limits.level == Level::Hard && handsEmpty && p.count[0] + p.count[1] <= 9) {
+    if (limits.level == Level::Hard && handsEmpty && p.count[0] + p.count[1] <= 7) {
         if (!endgames)
             endgames = std::make_unique<EndgameTables>(rules->topology);
         if (!endgamesSolved)
-            endgamesSolved = endgames->solve(limits.stop);
+            endgamesSolved = endgames->solve(limits.stop, EndgameStones);
         useEndgames = endgamesSolved;
         if (useEndgames && exactEndgame(root)) {
             const auto best = std::max_element(
@@ -611,6 +614,11 @@ Engine::Engine() : m_impl(std::make_unique<Impl>()) {}
 Engine::~Engine() = default;
 
 const SearchInfo& Engine::lastSearch() const { return m_impl->info; }
+
+const EndgameTables* Engine::endgameTables() const
+{
+    return m_impl->endgamesSolved ? m_impl->endgames.get() : nullptr;
+}
 
 std::vector<int> Engine::chooseMove(const Game& game, const SearchLimits& limits)
 {

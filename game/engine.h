@@ -48,6 +48,8 @@ std::vector<std::vector<int>> legalTurns(const Game& game);
 // The number of sequences of `depth` complete turns from the game, for proving the turns.
 std::uint64_t perft(const Game& game, int depth);
 
+class EndgameTables;
+
 // The computer opponent. One engine belongs to one thread at a time; it keeps its tables from
 // one search to the next.
 class Engine {
@@ -63,6 +65,8 @@ public:
     std::vector<int> chooseMove(const Game& game, const SearchLimits& limits);
 
     const SearchInfo& lastSearch() const;
+    // The solved endgames once a search at the hard level has built them, else null.
+    const EndgameTables* endgameTables() const;
 
 private:
     struct Impl;

@@ -1,3 +1,4 @@
+#include "endgame.h"
 #include "engine.h"
 #include "nullview.h"
 #include "position.h"
@@ -341,6 +342,7 @@ private slots:
     void easyDiffersFromHard();
     void stopSetBeforehandStillAnswers();
     void chosenTurnsAreLegal();
+    void playsSolvedEndgamesExactly();
 };
 
 void TestEngine::turnsAgreeWithClicks_data()
@@ -577,6 +579,56 @@ void TestEngine::chosenTurnsAreLegal()
                          qPrintable(describe(stateOf(g))));
         });
     }
+}
+
+// Three against three, where the tables know the value: a win is kept and shortened by one turn
+// each move, a draw stays a draw, and a loss is put off as long as it can be.
+void TestEngine::playsSolvedEndgamesExactly()
+{
+    Engine engine;
+    NullView view;
+    std::mt19937 random(9);
+    std::map<int, int> kinds;
+    const SearchLimits hard = limitsFor(Level::Hard);
+    for (int n = 0; n < 300 && !QTest::currentTestFailed(); ++n) {
+        std::array<int, PointCount> points;
+        std::iota(points.begin(), points.end(), 1);
+        std::shuffle(points.begin(), points.end(), random);
+        QString stones(PointCount, '.');
+        for (int i = 0; i < 6; ++i)
+            stones[points[i] - 1] = i < 3 ? 'b' : 'r';
+        const int turn = 19 + static_cast<int>(random() % 2);
+        const Game g = gameAt(view, standardBoard(), qPrintable(stones), turn, 3, 3);
+        if (winner(g) != Empty || legalTurns(g).empty())
+            continue;
+        const std::vector<int> clicks = engine.chooseMove(g, hard);
+        const EndgameTables* tables = engine.endgameTables();
+        QVERIFY(tables && tables->solved(3, 3));
+        const Rules rules(g.A);
+        const Position before = positionOf(rules, g).position;
+        const int me = before.side == 0 ? Blue : Red;
+        const EndgameValue value = tables->probe(before.stones[0], before.stones[1], me);
+        ++kinds[value.kind];
+        Game after(g, view);
+        for (int p : clicks)
+            click(after, p);
+        const QString where = stones + QStringLiteral(" turn %1").arg(turn);
+        if (winner(after) != Empty) {
+            QVERIFY2(winner(after) == me, qPrintable(where));
+            QVERIFY2(value.kind == EndgameValue::Win && value.turns == 1, qPrintable(where));
+            continue;
+        }
+        const Position next = positionOf(rules, after).position;
+        const EndgameValue reply =
+            tables->probe(next.stones[0], next.stones[1], me == Blue ? Red : Blue);
+        const auto expected = value.kind == EndgameValue::Win    ? EndgameValue::Loss
+                              : value.kind == EndgameValue::Loss ? EndgameValue::Win
+                                                                 : EndgameValue::Draw;
+        QVERIFY2(reply.kind == expected, qPrintable(where));
+        if (expected != EndgameValue::Draw)
+            QVERIFY2(reply.turns == value.turns - 1, qPrintable(where));
+    }
+    QVERIFY(kinds[EndgameValue::Win] > 0 && kinds[EndgameValue::Loss] > 0);
 }
 
 QTEST_APPLESS_MAIN(TestEngine)
