@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <system_error>
+#include <thread>
 
 namespace mlyn {
 
@@ -212,7 +214,10 @@ struct Engine::Impl {
 
     std::unique_ptr<Rules> rules;
     std::unique_ptr<EndgameTables> endgames;
-    bool endgamesSolved = false;
+    // Solving takes most of a second, more than a move may, so a thread of its own does it
+    // while the moves before the endgame are searched.
+    std::thread solver;
+    std::atomic<bool> solverStop{false};
     bool useEndgames = false;
 
     std::array<std::array<Turn, MaxTurns>, MaxPly> moves{};
@@ -236,6 +241,19 @@ struct Engine::Impl {
     const std::atomic<bool>* stop = nullptr;
     bool stopped = false;
 
+    ~Impl() { stopSolver(); }
+    void stopSolver()
+    {
+        if (solver.joinable()) {
+            solverStop = true;
+            solver.join();
+        }
+        solverStop = false;
+    }
+    bool endgamesReady() const
+    {
+        return endgames && endgames->solved(EndgameStones, EndgameStones);
+    }
     void prepare(const Board& board);
     std::vector<int> choose(const Game& game, const SearchLimits& limits);
     bool exactEndgame(RootTurns& root);
@@ -252,8 +270,8 @@ void Engine::Impl::prepare(const Board& board)
         return;
     rules = std::move(fresh);
     std::fill(table.begin(), table.end(), Entry{});
+    stopSolver();
     endgames.reset();
-    endgamesSolved = false;
 }
 
 void Engine::Impl::checkTime()
@@ -514,18 +532,23 @@ std::vector<int> Engine::Impl::choose(const Game& game, const SearchLimits& limi
     if (stopped)
         return answer(root.turns[0].turn);
 
-    // The solved endgames, built the first time a game comes one take away from them, which
-    // costs that move most of a second. Only three against three: four against three takes
-    // seconds, more than a move may.
+    // The solved endgames, built the first time a game comes within four takes of them. Only
+    // three against three: four against three takes seconds.
     const bool handsEmpty = !placing && p.count[0] == std::popcount(p.stones[0]) &&
                             p.count[1] == std::popcount(p.stones[1]);
     useEndgames = false;
-    if (limits.level == Level::Hard && handsEmpty && p.count[0] + p.count[1] <= 7) {
-        if (!endgames)
+    if (limits.level == Level::Hard && handsEmpty && p.count[0] + p.count[1] <= 10) {
+        if (!endgames) {
             endgames = std::make_unique<EndgameTables>(rules->topology);
-        if (!endgamesSolved)
-            endgamesSolved = endgames->solve(limits.stop, EndgameStones);
-        useEndgames = endgamesSolved;
+            try {
+                solver = std::thread([tables = endgames.get(), stop = &solverStop] {
+                    tables->solve(stop, EndgameStones);
+                });
+            } catch (const std::system_error&) {
+                endgames->solve(limits.stop, EndgameStones);
+            }
+        }
+        useEndgames = endgamesReady();
         if (useEndgames && exactEndgame(root)) {
             const auto best = std::max_element(
                 root.turns.begin(), root.turns.end(),
@@ -617,7 +640,7 @@ const SearchInfo& Engine::lastSearch() const { return m_impl->info; }
 
 const EndgameTables* Engine::endgameTables() const
 {
-    return m_impl->endgamesSolved ? m_impl->endgames.get() : nullptr;
+    return m_impl->endgamesReady() ? m_impl->endgames.get() : nullptr;
 }
 
 std::vector<int> Engine::chooseMove(const Game& game, const SearchLimits& limits)

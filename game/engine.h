@@ -65,7 +65,8 @@ public:
     std::vector<int> chooseMove(const Game& game, const SearchLimits& limits);
 
     const SearchInfo& lastSearch() const;
-    // The solved endgames once a search at the hard level has built them, else null.
+    // The solved endgames once built, else null. A search at the hard level starts building
+    // them, off its own thread, when the game's end comes near.
     const EndgameTables* endgameTables() const;
 
 private:

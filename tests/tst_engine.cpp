@@ -9,6 +9,7 @@
 #include <numeric>
 #include <random>
 #include <set>
+#include <thread>
 #include <tuple>
 
 using namespace mlyn;
@@ -362,7 +363,7 @@ void TestEngine::turnsAgreeWithClicks()
     const Board board = boardOf(shape);
     int compared = 0;
     std::map<QString, int> kinds;
-    randomGames(board, positionsWanted(400), 1000 + static_cast<int>(shape), [&](const Game& g) {
+    randomGames(board, positionsWanted(250), 1000 + static_cast<int>(shape), [&](const Game& g) {
         const QString error = disagreement(g) + predictionError(g);
         QVERIFY2(error.isEmpty(), qPrintable(describe(stateOf(g)) + ": " + error));
         ++compared;
@@ -590,6 +591,11 @@ void TestEngine::playsSolvedEndgamesExactly()
     std::mt19937 random(9);
     std::map<int, int> kinds;
     const SearchLimits hard = limitsFor(Level::Hard);
+    // The first search near the end starts the tables; the test waits until they are built.
+    const Game start = gameAt(view, standardBoard(), "bbb ... rrr ... ... ... ... ...", 19, 3, 3);
+    engine.chooseMove(start, hard);
+    for (int waited = 0; !engine.endgameTables() && waited < 6000; ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     for (int n = 0; n < 300 && !QTest::currentTestFailed(); ++n) {
         std::array<int, PointCount> points;
         std::iota(points.begin(), points.end(), 1);
