@@ -517,9 +517,10 @@ std::vector<int> Engine::Impl::choose(const Game& game, const SearchLimits& limi
     nodes = 0;
     stop = limits.stop;
     stopped = false;
-    // A little is kept back for answering, so that the move shows within the level's time.
+    // A little is kept back for unwinding and for a busy machine, so that the move shows
+    // within the level's time.
     deadline = start + limits.time -
-               std::min<std::chrono::milliseconds>(limits.time / 20, std::chrono::milliseconds(20));
+               std::min<std::chrono::milliseconds>(limits.time / 10, std::chrono::milliseconds(50));
     ++age;
     for (auto& side : history) {
         for (auto& from : side) {

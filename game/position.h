@@ -22,8 +22,9 @@ inline constexpr int turnFrom(Turn t) { return t & 31; }
 inline constexpr int turnTo(Turn t) { return t >> 5 & 31; }
 inline constexpr int turnTake(Turn t) { return t >> 10 & 31; }
 
-// A turn needs at most one target per empty point and one take per opponent stone after each.
-inline constexpr int MaxTurns = 512;
+// Each of s stones has at most four ways to go, and a mill each time at most o stones to take:
+// 4 s o turns, the most when s = o = 12 on a board filled by hand. Play keeps far below.
+inline constexpr int MaxTurns = 4 * (PointCount / 2) * (PointCount / 2);
 
 // The game between turns, for the computer opponent: index 0 is blue, 1 red.
 struct Position {

@@ -301,6 +301,7 @@ void randomGames(const Board& board, int positions, std::uint32_t seed, Look loo
     }
 }
 
+// MLYN_AGREEMENT_POSITIONS sets the positions per board, for a longer run than CI's.
 int positionsWanted(int fallback)
 {
     const int n = qEnvironmentVariableIntValue("MLYN_AGREEMENT_POSITIONS");
@@ -483,6 +484,16 @@ void TestEngine::nothingToDo()
     QCOMPARE(winner(won), int(Blue));
     QVERIFY(engine.chooseMove(won, limits).empty());
     QVERIFY(legalTurns(won).empty());
+
+    // Counters that no play leads to.
+    for (int turn : {-3, Placements}) {
+        const Game odd =
+            gameAt(view, standardBoard(), "bb. ... r.. ... ... ... ... ..r", turn, 9, 9);
+        QVERIFY(engine.chooseMove(odd, limits).empty());
+    }
+    Game foreign = gameAt(view, standardBoard(), "bb. ... r.. ... ... ... ... ..r", 4, 9, 9);
+    foreign.A[5].HRAC = 7;
+    QVERIFY(engine.chooseMove(foreign, limits).empty());
 
     // Blue's mill finds no red stone to take, and the game cannot go on.
     Game stuck = gameAt(view, standardBoard(), "bb. ... ... ... ... ... ... ...", 4, 9, 7);
