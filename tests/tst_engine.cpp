@@ -343,6 +343,7 @@ private slots:
     void findsTheTurn();
     void easyDiffersFromHard();
     void stopSetBeforehandStillAnswers();
+    void oneTurnIsAnsweredWithoutSearch();
     void chosenTurnsAreLegal();
     void playsSolvedEndgamesExactly();
 };
@@ -571,6 +572,17 @@ void TestEngine::stopSetBeforehandStillAnswers()
     const auto legal = legalTurns(g);
     QVERIFY(std::find(legal.begin(), legal.end(), clicks) != legal.end());
     QVERIFY(engine.lastSearch().nodes < 5000);
+}
+
+void TestEngine::oneTurnIsAnsweredWithoutSearch()
+{
+    NullView view;
+    // Red's 10 to 21 is its only turn.
+    const Game g =
+        gameAt(view, boardOf(Shape::Circles), "rrr ... ... r.. ... ... .b. bbb", 20, 4, 4);
+    Engine engine;
+    QCOMPARE(engine.chooseMove(g, limitsFor(Level::Hard)), (std::vector<int>{10, 21}));
+    QCOMPARE(engine.lastSearch().nodes, std::uint64_t{0});
 }
 
 void TestEngine::chosenTurnsAreLegal()
