@@ -144,7 +144,8 @@ struct EndgameTables::Impl {
         bool tieSeen = false;
     };
 
-    // A blue predecessor's blue set, where the stone now at `at` stood on `from`.
+    // Blue's last move taken back: the blue set before it, which had a stone on `from`, by its
+    // first index and its points beside.
     struct BlueStep {
         PointSet from = 0;
         std::uint32_t base = 0;

@@ -30,8 +30,8 @@ public:
     // Solves every class not solved yet, of at most `mostStones` stones a side. Returns false,
     // leaving the class in hand unsolved, when `stop` was set meanwhile; the classes solved
     // before it stay. On the standard board three against three takes some tenths of a second,
-    // four against three (which brings three against four along) a few seconds. One thread at
-    // a time may solve.
+    // four against three (which brings three against four along) a few seconds. A class whose
+    // wins run longer than 95 turns stays unsolved. One thread at a time may solve.
     bool solve(const std::atomic<bool>* stop = nullptr, int mostStones = 4);
     bool solved(int blueStones, int redStones) const;
 

@@ -110,12 +110,11 @@ struct Rules {
         bool allInMills = true;
         for (int p = 1; p <= PointCount; ++p)
             allInMills &= !(full & bitOf(p)) || t.inMill(full, p);
-        for (int from = 1; from <= PointCount; ++from) {
-            if (!(start & clickable & bitOf(from)))
-                continue;
-            for (int to = 1; to <= PointCount; ++to) {
-                if (!(t.neighbours[from - 1] & clickable & bitOf(to)) || ((blue | red) & bitOf(to)))
-                    continue;
+        for (PointSet stones = start & clickable; stones != 0; stones &= stones - 1) {
+            const int from = std::countr_zero(stones) + 1;
+            const PointSet targets = t.neighbours[from - 1] & clickable & ~(blue | red);
+            for (PointSet rest = targets; rest != 0; rest &= rest - 1) {
+                const int to = std::countr_zero(rest) + 1;
                 mover = start ^ bitOf(from) ^ bitOf(to);
                 if (const int w = winner(blue, red); w != Empty) {
                     result.push_back({w});
@@ -211,15 +210,25 @@ struct Tally {
 QString checkClass(const EndgameTables& tables, const Rules& rules, int blueStones, int redStones,
                    int stride, Tally& tally)
 {
+    // Sets of k points in increasing order: the next is the smallest larger one with as many.
+    auto nextSameSize = [](PointSet s) {
+        const PointSet low = s & (~s + 1);
+        const PointSet ripple = s + low;
+        return ripple | (((s ^ ripple) >> 2) / low);
+    };
     long n = 0;
     const PointSet all = (PointSet{1} << PointCount) - 1;
-    for (PointSet blue = 0; blue <= all; ++blue) {
-        if (std::popcount(blue) != blueStones)
-            continue;
-        const PointSet free = all & ~blue;
-        for (PointSet red = free; red != 0; red = (red - 1) & free) {
-            if (std::popcount(red) != redStones || n++ % stride != 0)
+    for (PointSet blue = (PointSet{1} << blueStones) - 1; blue <= all; blue = nextSameSize(blue)) {
+        // The red sets, as sets of numbers of the points beside blue.
+        const PointSet numbers = (PointSet{1} << (PointCount - blueStones)) - 1;
+        for (PointSet set = (PointSet{1} << redStones) - 1; set <= numbers;
+             set = nextSameSize(set)) {
+            if (n++ % stride != 0)
                 continue;
+            PointSet red = 0;
+            PointSet beside = all & ~blue;
+            for (int i = 0; beside != 0; beside &= beside - 1, ++i)
+                red |= set >> i & 1 ? beside & (~beside + 1) : 0;
             for (int side : {Blue, Red}) {
                 QString fault;
                 const EndgameValue want = bestOf(tables, rules, blue, red, side, fault);
