@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -39,11 +40,22 @@ constexpr Code codeOf(bool win, int turns)
 {
     return static_cast<Code>(Resolved + 2 * turns + (win ? 1 : 0));
 }
+// A class's bytes. Left uninitialised, since the first round writes every one: the pages then
+// come in as it goes, between looks at the stop flag, not all before the first.
+struct Codes {
+    std::unique_ptr<Code[]> data;
+    std::uint32_t size = 0;
+
+    Code& operator[](std::uint32_t i) { return data[i]; }
+    Code operator[](std::uint32_t i) const { return data[i]; }
+};
+
 constexpr bool isWin(Code c) { return (c & 1) != 0; }
 constexpr int turnsOf(Code c) { return (c - Resolved) >> 1; }
 
-// How often the long loops look at the stop flag: well under a millisecond of work.
-constexpr unsigned StopCheckMask = (1u << 12) - 1;
+// How often the long loops look at the stop flag: after this much work, in steps of a
+// microsecond at most, so well under a millisecond.
+constexpr unsigned StopCheckWork = 4096;
 
 // The classes, in the order they depend on each other: a take in four against three lands in
 // three against three.
@@ -93,15 +105,14 @@ Beside besideOf(PointSet blue)
 
 // The first index in [i, end) whose position is won or lost in the turns that `win` tells, or
 // `end`. Eight bytes at a time, since most of a round's scan finds nothing.
-std::uint32_t nextWithTurns(const std::vector<Code>& values, std::uint32_t i, std::uint32_t end,
-                            Code win)
+std::uint32_t nextWithTurns(const Codes& values, std::uint32_t i, std::uint32_t end, Code win)
 {
     constexpr std::uint64_t Ones = 0x0101010101010101u;
     constexpr std::uint64_t Highs = 0x8080808080808080u;
     const std::uint64_t wanted = Ones * (win & ~1u);
     for (; i + 8 <= end; i += 8) {
         std::uint64_t word = 0;
-        std::memcpy(&word, values.data() + i, 8);
+        std::memcpy(&word, values.data.get() + i, 8);
         const std::uint64_t x = (word & ~Ones) ^ wanted;
         // Nonzero exactly when a byte of x is zero, that is, matches.
         if (((x - Ones) & ~x & Highs) != 0)
@@ -126,7 +137,7 @@ struct EndgameTables::Impl {
         int blue = 0;
         int red = 0;
         std::uint32_t redSets = 0; // the red sets that fit beside one blue set
-        std::vector<Code> values;
+        Codes values;
         // Some position or turn of the class left both players blocked at once, which the game
         // judges for blue: only then do the colours matter.
         bool tieSeen = false;
@@ -139,7 +150,7 @@ struct EndgameTables::Impl {
 
     // The class being solved.
     struct Work {
-        std::vector<Code> values;
+        Codes values;
         bool found = false; // some position was resolved in this round
         bool tieSeen = false;
     };
@@ -246,8 +257,7 @@ namespace {
 
 // A successor of the unresolved position at `index` has turned out lost (or won) for its side
 // to move in `turns` turns.
-void resolvePredecessor(std::vector<Code>& values, bool& found, std::uint32_t index, bool lostThere,
-                        int turns)
+void resolvePredecessor(Codes& values, bool& found, std::uint32_t index, bool lostThere, int turns)
 {
     Code& v = values[index];
     if (v >= Resolved)
@@ -398,18 +408,21 @@ EndgameTables::Impl::Outcome EndgameTables::Impl::solveClass(std::size_t c,
     const auto& redSets = subsets[t.red];
     const std::uint32_t block = 2 * t.redSets; // the positions of one blue set
     Work w;
-    w.values.assign(std::size_t{block} * blueSets.size(), 0);
+    w.values.size = block * static_cast<std::uint32_t>(blueSets.size());
+    w.values.data.reset(new Code[w.values.size]);
     unsigned work = 0;
-    auto stopped = [&] {
-        return (++work & StopCheckMask) == 0 && stop != nullptr &&
-               stop->load(std::memory_order_relaxed);
+    auto stopped = [&](unsigned steps) {
+        if ((work += steps) < StopCheckWork)
+            return false;
+        work = 0;
+        return stop != nullptr && stop->load(std::memory_order_relaxed);
     };
 
     for (std::uint32_t b = 0; b < blueSets.size(); ++b) {
         const PointSet blue = blueSets[b];
         const Beside beside = besideOf(blue);
         for (std::uint32_t r = 0, index = b * block; r < t.redSets; ++r, index += 2) {
-            if (stopped())
+            if (stopped(1))
                 return Outcome::Stopped;
             const PointSet red = redAt(redSets[r], beside);
             firstRound(w, index, blue, red, Blue);
@@ -423,7 +436,9 @@ EndgameTables::Impl::Outcome EndgameTables::Impl::solveClass(std::size_t c,
     const int victim = t.blue > t.red ? Blue : t.red > t.blue ? Red : Empty;
     std::vector<std::vector<std::uint32_t>> below;
     if (victim != Empty) {
-        for (std::uint32_t i = victim == Red ? 1 : 0; i < lower.values.size(); i += 2) {
+        for (std::uint32_t i = victim == Red ? 1 : 0; i < lower.values.size; i += 2) {
+            if (stopped(1))
+                return Outcome::Stopped;
             const Code code = lower.values[i];
             if (code < Resolved || turnsOf(code) == 0)
                 continue;
@@ -445,6 +460,8 @@ EndgameTables::Impl::Outcome EndgameTables::Impl::solveClass(std::size_t c,
         for (std::uint32_t b = 0; b < blueSets.size(); ++b) {
             const std::uint32_t begin = b * block;
             const std::uint32_t end = begin + block;
+            if (stopped(1))
+                return Outcome::Stopped;
             std::uint32_t i = nextWithTurns(w.values, begin, end, win);
             if (i == end)
                 continue;
@@ -461,7 +478,7 @@ EndgameTables::Impl::Outcome EndgameTables::Impl::solveClass(std::size_t c,
                 }
             }
             for (; i < end; i = nextWithTurns(w.values, i + 1, end, win)) {
-                if (stopped())
+                if (stopped(1))
                     return Outcome::Stopped;
                 const PointSet red = redAt(redSets[(i - begin) >> 1], beside);
                 const bool lost = !isWin(w.values[i]);
@@ -492,7 +509,8 @@ EndgameTables::Impl::Outcome EndgameTables::Impl::solveClass(std::size_t c,
             Beside beside;
             PointSet lastBlue = 0;
             for (const std::uint32_t i : below[turns]) {
-                if (stopped())
+                // A take taken back has many ways to have happened.
+                if (stopped(16))
                     return Outcome::Stopped;
                 const std::uint32_t at = i >> 1;
                 const PointSet blue = subsets[lower.blue][at / lower.redSets];
