@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -16,15 +17,12 @@ namespace {
 constexpr PointSet AllPoints = (PointSet{1} << PointCount) - 1;
 constexpr int MaxStones = 4;
 
-PointSet lowest(PointSet s) {
-    return s & (~s + 1);
-}
-int first(PointSet s) {
-    return std::countr_zero(s);
-}
+PointSet lowest(PointSet s) { return s & (~s + 1); }
+int first(PointSet s) { return std::countr_zero(s); }
 
 // std::popcount becomes a library call on the baseline x86-64 that the packages target.
-constexpr int bits(PointSet s) {
+constexpr int bits(PointSet s)
+{
     s = s - ((s >> 1) & 0x55555555u);
     s = (s & 0x33333333u) + ((s >> 2) & 0x33333333u);
     return static_cast<int>((((s + (s >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24);
@@ -38,25 +36,34 @@ using Code = std::uint8_t;
 constexpr Code Resolved = 64;
 constexpr int MaxTurns = (255 - Resolved) / 2;
 
-constexpr Code codeOf(bool win, int turns) {
+constexpr Code codeOf(bool win, int turns)
+{
     return static_cast<Code>(Resolved + 2 * turns + (win ? 1 : 0));
 }
-constexpr bool isWin(Code c) {
-    return (c & 1) != 0;
-}
-constexpr int turnsOf(Code c) {
-    return (c - Resolved) >> 1;
-}
+// A class's bytes. Left uninitialised, since the first round writes every one: the pages then
+// come in as it goes, between looks at the stop flag, not all before the first.
+struct Codes {
+    std::unique_ptr<Code[]> data;
+    std::uint32_t size = 0;
 
-// How often the long loops look at the stop flag: well under a millisecond of work.
-constexpr unsigned StopCheckMask = (1u << 12) - 1;
+    Code& operator[](std::uint32_t i) { return data[i]; }
+    Code operator[](std::uint32_t i) const { return data[i]; }
+};
+
+constexpr bool isWin(Code c) { return (c & 1) != 0; }
+constexpr int turnsOf(Code c) { return (c - Resolved) >> 1; }
+
+// How often the long loops look at the stop flag: after this much work, in steps of a
+// microsecond at most, so well under a millisecond.
+constexpr unsigned StopCheckWork = 4096;
 
 // The classes, in the order they depend on each other: a take in four against three lands in
 // three against three.
 constexpr std::array<std::array<int, 2>, 3> ClassStones{{{3, 3}, {4, 3}, {3, 4}}};
 constexpr std::size_t ThreeFour = 2;
 
-int classOf(int blueStones, int redStones) {
+int classOf(int blueStones, int redStones)
+{
     for (std::size_t c = 0; c < ClassStones.size(); ++c) {
         if (ClassStones[c][0] == blueStones && ClassStones[c][1] == redStones)
             return static_cast<int>(c);
@@ -64,12 +71,11 @@ int classOf(int blueStones, int redStones) {
     return -1;
 }
 
-int opponent(int side) {
-    return side == Blue ? Red : Blue;
-}
+int opponent(int side) { return side == Blue ? Red : Blue; }
 
 // The winner that the end tests announce when these players are blocked: a tie goes to blue.
-int judge(bool blueBlocked, bool redBlocked, bool& tie) {
+int judge(bool blueBlocked, bool redBlocked, bool& tie)
+{
     if (redBlocked) {
         tie |= blueBlocked;
         return Blue;
@@ -84,7 +90,8 @@ struct Beside {
     std::array<std::uint8_t, PointCount> point{};  // of each number
 };
 
-Beside besideOf(PointSet blue) {
+Beside besideOf(PointSet blue)
+{
     Beside b;
     std::uint8_t n = 0;
     for (std::uint8_t p = 0; p < PointCount; ++p) {
@@ -98,14 +105,14 @@ Beside besideOf(PointSet blue) {
 
 // The first index in [i, end) whose position is won or lost in the turns that `win` tells, or
 // `end`. Eight bytes at a time, since most of a round's scan finds nothing.
-std::uint32_t nextWithTurns(const std::vector<Code>& values, std::uint32_t i, std::uint32_t end,
-                            Code win) {
+std::uint32_t nextWithTurns(const Codes& values, std::uint32_t i, std::uint32_t end, Code win)
+{
     constexpr std::uint64_t Ones = 0x0101010101010101u;
     constexpr std::uint64_t Highs = 0x8080808080808080u;
     const std::uint64_t wanted = Ones * (win & ~1u);
     for (; i + 8 <= end; i += 8) {
         std::uint64_t word = 0;
-        std::memcpy(&word, values.data() + i, 8);
+        std::memcpy(&word, values.data.get() + i, 8);
         const std::uint64_t x = (word & ~Ones) ^ wanted;
         // Nonzero exactly when a byte of x is zero, that is, matches.
         if (((x - Ones) & ~x & Highs) != 0)
@@ -130,7 +137,7 @@ struct EndgameTables::Impl {
         int blue = 0;
         int red = 0;
         std::uint32_t redSets = 0; // the red sets that fit beside one blue set
-        std::vector<Code> values;
+        Codes values;
         // Some position or turn of the class left both players blocked at once, which the game
         // judges for blue: only then do the colours matter.
         bool tieSeen = false;
@@ -143,12 +150,13 @@ struct EndgameTables::Impl {
 
     // The class being solved.
     struct Work {
-        std::vector<Code> values;
+        Codes values;
         bool found = false; // some position was resolved in this round
         bool tieSeen = false;
     };
 
-    // A blue predecessor's blue set, where the stone now at `at` stood on `from`.
+    // Blue's last move taken back: the blue set before it, which had a stone on `from`, by its
+    // first index and its points beside.
     struct BlueStep {
         PointSet from = 0;
         std::uint32_t base = 0;
@@ -164,48 +172,56 @@ struct EndgameTables::Impl {
     std::array<std::vector<PointSet>, MaxStones + 1> subsets; // colex order
     std::array<Table, ClassStones.size()> tables;
 
-    std::uint32_t rank(PointSet s) const {
+    std::uint32_t rank(PointSet s) const
+    {
         std::uint32_t r = 0;
         for (int i = 1; s != 0; s &= s - 1, ++i)
             r += binom[first(s)][i];
         return r;
     }
-    std::uint32_t rankRed(PointSet red, const Beside& b) const {
+    std::uint32_t rankRed(PointSet red, const Beside& b) const
+    {
         std::uint32_t r = 0;
         for (int i = 1; red != 0; red &= red - 1, ++i)
             r += binom[b.number[first(red)]][i];
         return r;
     }
     // The rank of `red` among the sets beside `blue`, without a table of the points beside.
-    std::uint32_t rankRedBeside(PointSet red, PointSet blue) const {
+    std::uint32_t rankRedBeside(PointSet red, PointSet blue) const
+    {
         std::uint32_t r = 0;
         for (int i = 1; red != 0; red &= red - 1, ++i)
             r += binom[first(red) - bits(blue & (lowest(red) - 1))][i];
         return r;
     }
-    static PointSet redAt(PointSet numbers, const Beside& b) {
+    static PointSet redAt(PointSet numbers, const Beside& b)
+    {
         PointSet r = 0;
         for (; numbers != 0; numbers &= numbers - 1)
             r |= PointSet{1} << b.point[first(numbers)];
         return r;
     }
 
-    std::uint32_t indexIn(const Table& t, PointSet blue, PointSet red, int side) const {
+    std::uint32_t indexIn(const Table& t, PointSet blue, PointSet red, int side) const
+    {
         const std::uint32_t at = rank(blue) * t.redSets + rankRedBeside(red, blue);
         return at << 1 | (side == Red ? 1u : 0u);
     }
 
     // The points that the stones of `own` may move to, occupied or not.
-    PointSet reach(PointSet own) const {
+    PointSet reach(PointSet own) const
+    {
         PointSet r = 0;
         for (; own != 0; own &= own - 1)
             r |= topology.neighbours[first(own)];
         return r;
     }
-    bool inMill(PointSet own, int i) const {
+    bool inMill(PointSet own, int i) const
+    {
         return bits(own & topology.row[i]) == 3 || bits(own & topology.column[i]) == 3;
     }
-    PointSet inMills(PointSet own) const {
+    PointSet inMills(PointSet own) const
+    {
         PointSet r = 0;
         for (PointSet rest = own; rest != 0; rest &= rest - 1) {
             if (inMill(own, first(rest)))
@@ -215,12 +231,14 @@ struct EndgameTables::Impl {
     }
     // The stones a mill may take: a stone in a mill only when all of them stand in mills, and
     // only where a click can reach it.
-    PointSet takeable(PointSet own) const {
+    PointSet takeable(PointSet own) const
+    {
         const PointSet mills = inMills(own);
         return (mills == own ? own : own & ~mills) & clickable;
     }
     // The winner that the end tests after a click announce, or Empty.
-    int winner(PointSet blue, PointSet red, bool& tie) const {
+    int winner(PointSet blue, PointSet red, bool& tie) const
+    {
         if (bits(blue) < 3)
             return Red;
         if (bits(red) < 3)
@@ -239,8 +257,8 @@ namespace {
 
 // A successor of the unresolved position at `index` has turned out lost (or won) for its side
 // to move in `turns` turns.
-void resolvePredecessor(std::vector<Code>& values, bool& found, std::uint32_t index, bool lostThere,
-                        int turns) {
+void resolvePredecessor(Codes& values, bool& found, std::uint32_t index, bool lostThere, int turns)
+{
     Code& v = values[index];
     if (v >= Resolved)
         return;
@@ -255,7 +273,8 @@ void resolvePredecessor(std::vector<Code>& values, bool& found, std::uint32_t in
 
 } // namespace
 
-EndgameTables::Impl::Impl(const Topology& t) : topology(t) {
+EndgameTables::Impl::Impl(const Topology& t) : topology(t)
+{
     for (int p = 1; p <= PointCount; ++p) {
         if (t.hitAtCentre[p - 1] == p)
             clickable |= bitOf(p);
@@ -290,7 +309,8 @@ EndgameTables::Impl::Impl(const Topology& t) : topology(t) {
 // Values what the position's own turns decide at once, and counts the successors whose values
 // the later rounds bring.
 void EndgameTables::Impl::firstRound(Work& w, std::uint32_t index, PointSet blue, PointSet red,
-                                     int side) const {
+                                     int side) const
+{
     // The classes hold three stones a side at least, so only blocks end the game before a take.
     const PointSet occupied = blue | red;
     const PointSet blueReach = reach(blue);
@@ -355,7 +375,8 @@ void EndgameTables::Impl::firstRound(Work& w, std::uint32_t index, PointSet blue
 // The positions of this class from which a turn with a take leads to the given position of the
 // class below, whose side to move lost the stone.
 void EndgameTables::Impl::untake(const Table& t, Work& w, PointSet blue, PointSet red, int side,
-                                 bool lost, int turns) const {
+                                 bool lost, int turns) const
+{
     const int mover = opponent(side);
     const PointSet moved = mover == Blue ? blue : red;
     const PointSet victim = side == Blue ? blue : red;
@@ -380,24 +401,28 @@ void EndgameTables::Impl::untake(const Table& t, Work& w, PointSet blue, PointSe
 }
 
 EndgameTables::Impl::Outcome EndgameTables::Impl::solveClass(std::size_t c,
-                                                             const std::atomic<bool>* stop) {
+                                                             const std::atomic<bool>* stop)
+{
     Table& t = tables[c];
     const auto& blueSets = subsets[t.blue];
     const auto& redSets = subsets[t.red];
     const std::uint32_t block = 2 * t.redSets; // the positions of one blue set
     Work w;
-    w.values.assign(std::size_t{block} * blueSets.size(), 0);
+    w.values.size = block * static_cast<std::uint32_t>(blueSets.size());
+    w.values.data.reset(new Code[w.values.size]);
     unsigned work = 0;
-    auto stopped = [&] {
-        return (++work & StopCheckMask) == 0 && stop != nullptr &&
-               stop->load(std::memory_order_relaxed);
+    auto stopped = [&](unsigned steps) {
+        if ((work += steps) < StopCheckWork)
+            return false;
+        work = 0;
+        return stop != nullptr && stop->load(std::memory_order_relaxed);
     };
 
     for (std::uint32_t b = 0; b < blueSets.size(); ++b) {
         const PointSet blue = blueSets[b];
         const Beside beside = besideOf(blue);
         for (std::uint32_t r = 0, index = b * block; r < t.redSets; ++r, index += 2) {
-            if (stopped())
+            if (stopped(1))
                 return Outcome::Stopped;
             const PointSet red = redAt(redSets[r], beside);
             firstRound(w, index, blue, red, Blue);
@@ -411,7 +436,9 @@ EndgameTables::Impl::Outcome EndgameTables::Impl::solveClass(std::size_t c,
     const int victim = t.blue > t.red ? Blue : t.red > t.blue ? Red : Empty;
     std::vector<std::vector<std::uint32_t>> below;
     if (victim != Empty) {
-        for (std::uint32_t i = victim == Red ? 1 : 0; i < lower.values.size(); i += 2) {
+        for (std::uint32_t i = victim == Red ? 1 : 0; i < lower.values.size; i += 2) {
+            if (stopped(1))
+                return Outcome::Stopped;
             const Code code = lower.values[i];
             if (code < Resolved || turnsOf(code) == 0)
                 continue;
@@ -433,6 +460,8 @@ EndgameTables::Impl::Outcome EndgameTables::Impl::solveClass(std::size_t c,
         for (std::uint32_t b = 0; b < blueSets.size(); ++b) {
             const std::uint32_t begin = b * block;
             const std::uint32_t end = begin + block;
+            if (stopped(1))
+                return Outcome::Stopped;
             std::uint32_t i = nextWithTurns(w.values, begin, end, win);
             if (i == end)
                 continue;
@@ -449,7 +478,7 @@ EndgameTables::Impl::Outcome EndgameTables::Impl::solveClass(std::size_t c,
                 }
             }
             for (; i < end; i = nextWithTurns(w.values, i + 1, end, win)) {
-                if (stopped())
+                if (stopped(1))
                     return Outcome::Stopped;
                 const PointSet red = redAt(redSets[(i - begin) >> 1], beside);
                 const bool lost = !isWin(w.values[i]);
@@ -480,7 +509,8 @@ EndgameTables::Impl::Outcome EndgameTables::Impl::solveClass(std::size_t c,
             Beside beside;
             PointSet lastBlue = 0;
             for (const std::uint32_t i : below[turns]) {
-                if (stopped())
+                // A take taken back has many ways to have happened.
+                if (stopped(16))
                     return Outcome::Stopped;
                 const std::uint32_t at = i >> 1;
                 const PointSet blue = subsets[lower.blue][at / lower.redSets];
@@ -503,7 +533,8 @@ EndgameTables::EndgameTables(const Topology& topology) : m_impl(std::make_unique
 
 EndgameTables::~EndgameTables() = default;
 
-bool EndgameTables::solve(const std::atomic<bool>* stop, int mostStones) {
+bool EndgameTables::solve(const std::atomic<bool>* stop, int mostStones)
+{
     auto& tables = m_impl->tables;
     for (std::size_t c = 0; c < tables.size(); ++c) {
         Impl::Table& t = tables[c];
@@ -535,12 +566,14 @@ bool EndgameTables::solve(const std::atomic<bool>* stop, int mostStones) {
     return true;
 }
 
-bool EndgameTables::solved(int blueStones, int redStones) const {
+bool EndgameTables::solved(int blueStones, int redStones) const
+{
     const int c = classOf(blueStones, redStones);
     return c >= 0 && m_impl->tables[c].ready.load(std::memory_order_acquire);
 }
 
-EndgameValue EndgameTables::probe(PointSet blue, PointSet red, int sideToMove) const {
+EndgameValue EndgameTables::probe(PointSet blue, PointSet red, int sideToMove) const
+{
     if ((blue & red) != 0 || ((blue | red) & ~AllPoints) != 0 ||
         (sideToMove != Blue && sideToMove != Red))
         return {};

@@ -21,7 +21,7 @@ struct EndgameValue {
 // Moving-phase endgames solved by retrograde analysis on one board's topology: three stones
 // against three, and four against three either way when they fit the budget.
 class EndgameTables {
-  public:
+public:
     explicit EndgameTables(const Topology& topology);
     ~EndgameTables();
     EndgameTables(const EndgameTables&) = delete;
@@ -30,7 +30,8 @@ class EndgameTables {
     // Solves every class not solved yet, of at most `mostStones` stones a side. Returns false,
     // leaving the class in hand unsolved, when `stop` was set meanwhile; the classes solved
     // before it stay. On the standard board three against three takes some tenths of a second,
-    // four against three (which brings three against four along) a few seconds.
+    // four against three (which brings three against four along) a few seconds. A class whose
+    // wins run longer than 95 turns stays unsolved. One thread at a time may solve.
     bool solve(const std::atomic<bool>* stop = nullptr, int mostStones = 4);
     bool solved(int blueStones, int redStones) const;
 
@@ -38,7 +39,7 @@ class EndgameTables {
     // from any thread, also while another thread solves.
     EndgameValue probe(PointSet blue, PointSet red, int sideToMove) const;
 
-  private:
+private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };

@@ -17,7 +17,8 @@ using namespace mlyn;
 
 namespace {
 
-PointSet pointsOf(const QString& list) {
+PointSet pointsOf(const QString& list)
+{
     PointSet s = 0;
     for (const QString& p : list.split(' ', Qt::SkipEmptyParts))
         s |= bitOf(p.toInt());
@@ -28,7 +29,8 @@ PointSet pointsOf(const QString& list) {
 // (5 to 7), three points that share their cells with later points and so cannot be clicked
 // (8, 9, 10 under 12, 13, 14), two one-way roads into the dead end 21, and points with no
 // neighbour at all.
-Board oddBoard() {
+Board oddBoard()
+{
     Board b{};
     for (int p = 1; p <= PointCount; ++p) {
         b[p].X = 40 + 80 * (p - 1);
@@ -65,7 +67,8 @@ struct Rules {
     const Topology& t;
     PointSet clickable = 0;
 
-    explicit Rules(const Topology& topology) : t(topology) {
+    explicit Rules(const Topology& topology) : t(topology)
+    {
         for (int p = 1; p <= PointCount; ++p) {
             if (t.hitAtCentre[p - 1] == p)
                 clickable |= bitOf(p);
@@ -74,7 +77,8 @@ struct Rules {
 
     bool blocked(PointSet own, PointSet occupied) const { return t.movable(own, occupied) == 0; }
 
-    int winner(PointSet blue, PointSet red) const {
+    int winner(PointSet blue, PointSet red) const
+    {
         if (std::popcount(blue) < 3)
             return Red;
         if (std::popcount(red) < 3)
@@ -96,28 +100,28 @@ struct Rules {
         bool operator==(const Turn& o) const { return key() == o.key(); }
     };
 
-    std::vector<Turn> turns(PointSet blue, PointSet red, int side) const {
+    std::vector<Turn> turns(PointSet blue, PointSet red, int side) const
+    {
         std::vector<Turn> result;
         PointSet& mover = side == Blue ? blue : red;
         PointSet& other = side == Blue ? red : blue;
         const PointSet start = mover;
-        for (int from = 1; from <= PointCount; ++from) {
-            if (!(start & clickable & bitOf(from)))
-                continue;
-            for (int to = 1; to <= PointCount; ++to) {
-                if (!(t.neighbours[from - 1] & clickable & bitOf(to)) || ((blue | red) & bitOf(to)))
-                    continue;
+        const PointSet full = other;
+        bool allInMills = true;
+        for (int p = 1; p <= PointCount; ++p)
+            allInMills &= !(full & bitOf(p)) || t.inMill(full, p);
+        for (PointSet stones = start & clickable; stones != 0; stones &= stones - 1) {
+            const int from = std::countr_zero(stones) + 1;
+            const PointSet targets = t.neighbours[from - 1] & clickable & ~(blue | red);
+            for (PointSet rest = targets; rest != 0; rest &= rest - 1) {
+                const int to = std::countr_zero(rest) + 1;
                 mover = start ^ bitOf(from) ^ bitOf(to);
                 if (const int w = winner(blue, red); w != Empty) {
                     result.push_back({w});
                 } else if (!t.inMill(mover, to)) {
                     result.push_back({Empty, false, blue, red});
                 } else {
-                    bool allInMills = true;
-                    for (int p = 1; p <= PointCount; ++p)
-                        allInMills &= !(other & bitOf(p)) || t.inMill(other, p);
                     bool took = false;
-                    const PointSet full = other;
                     for (int p = 1; p <= PointCount; ++p) {
                         if (!(full & clickable & bitOf(p)) || (t.inMill(full, p) && !allInMills))
                             continue;
@@ -137,7 +141,8 @@ struct Rules {
     }
 };
 
-QString describe(PointSet blue, PointSet red, int side) {
+QString describe(PointSet blue, PointSet red, int side)
+{
     QString s = QStringLiteral("blue");
     for (int p = 1; p <= PointCount; ++p)
         s += blue & bitOf(p) ? QStringLiteral(" %1").arg(p) : QString();
@@ -147,7 +152,8 @@ QString describe(PointSet blue, PointSet red, int side) {
     return s + (side == Blue ? QStringLiteral(", blue to move") : QStringLiteral(", red to move"));
 }
 
-QString describe(EndgameValue v) {
+QString describe(EndgameValue v)
+{
     static const char* const kinds[] = {"unknown", "win", "loss", "draw"};
     return QStringLiteral("%1 %2").arg(QLatin1String(kinds[v.kind])).arg(v.turns);
 }
@@ -155,7 +161,8 @@ QString describe(EndgameValue v) {
 // What best play makes of one position, from the values of its turns' outcomes: the fastest
 // win, else a draw, else the slowest loss; a position without a turn stays as it is for ever.
 EndgameValue bestOf(const EndgameTables& tables, const Rules& rules, PointSet blue, PointSet red,
-                    int side, QString& fault) {
+                    int side, QString& fault)
+{
     const int other = side == Blue ? Red : Blue;
     if (const int w = rules.winner(blue, red); w != Empty)
         return {w == side ? EndgameValue::Win : EndgameValue::Loss, 0};
@@ -201,16 +208,27 @@ struct Tally {
 // Checks every `stride`-th position of a class (and its mirror image for the side to move)
 // against the values its turns lead to. Returns the first disagreement, or nothing.
 QString checkClass(const EndgameTables& tables, const Rules& rules, int blueStones, int redStones,
-                   int stride, Tally& tally) {
+                   int stride, Tally& tally)
+{
+    // Sets of k points in increasing order: the next is the smallest larger one with as many.
+    auto nextSameSize = [](PointSet s) {
+        const PointSet low = s & (~s + 1);
+        const PointSet ripple = s + low;
+        return ripple | (((s ^ ripple) >> 2) / low);
+    };
     long n = 0;
     const PointSet all = (PointSet{1} << PointCount) - 1;
-    for (PointSet blue = 0; blue <= all; ++blue) {
-        if (std::popcount(blue) != blueStones)
-            continue;
-        const PointSet free = all & ~blue;
-        for (PointSet red = free; red != 0; red = (red - 1) & free) {
-            if (std::popcount(red) != redStones || n++ % stride != 0)
+    for (PointSet blue = (PointSet{1} << blueStones) - 1; blue <= all; blue = nextSameSize(blue)) {
+        // The red sets, as sets of numbers of the points beside blue.
+        const PointSet numbers = (PointSet{1} << (PointCount - blueStones)) - 1;
+        for (PointSet set = (PointSet{1} << redStones) - 1; set <= numbers;
+             set = nextSameSize(set)) {
+            if (n++ % stride != 0)
                 continue;
+            PointSet red = 0;
+            PointSet beside = all & ~blue;
+            for (int i = 0; beside != 0; beside &= beside - 1, ++i)
+                red |= set >> i & 1 ? beside & (~beside + 1) : 0;
             for (int side : {Blue, Red}) {
                 QString fault;
                 const EndgameValue want = bestOf(tables, rules, blue, red, side, fault);
@@ -231,16 +249,18 @@ QString checkClass(const EndgameTables& tables, const Rules& rules, int blueSton
     return {};
 }
 
-// The optimised build checks every position; the debug and sanitizer builds every few.
+// The optimised build checks every position; the debug and sanitizer builds, some 100 000 of
+// each board's 5.4 million.
 #ifdef NDEBUG
 constexpr int CheckStride = 1;
 #else
-constexpr int CheckStride = 13;
+constexpr int CheckStride = 53;
 #endif
 
 class EndView : public testing::NullView {
-  public:
-    void showEndMessage(Message m) override {
+public:
+    void showEndMessage(Message m) override
+    {
         if (winner == Empty)
             winner = m == Message::BlueWins ? Blue : Red;
     }
@@ -249,7 +269,8 @@ class EndView : public testing::NullView {
 
 // The turns of a position as clicks on the game find them: every point, then every point
 // again, then, when a mill waits, every point to take.
-std::set<Rules::Turn> clickedTurns(const Board& board, PointSet blue, PointSet red, int side) {
+std::set<Rules::Turn> clickedTurns(const Board& board, PointSet blue, PointSet red, int side)
+{
     EndView view;
     Game game(view);
     game.start(board);
@@ -308,7 +329,7 @@ std::set<Rules::Turn> clickedTurns(const Board& board, PointSet blue, PointSet r
 
 class TestEndgame : public QObject {
     Q_OBJECT
-  private slots:
+private slots:
     void initTestCase();
     void rulesAgreeWithClicks_data();
     void rulesAgreeWithClicks();
@@ -316,18 +337,20 @@ class TestEndgame : public QObject {
     void knownPositions();
     void wholeTableAgreesWithItsTurns_data();
     void wholeTableAgreesWithItsTurns();
+    void fourAgainstThree_data();
     void fourAgainstThree();
     void stopLeavesNothingHalfSolved();
     void outsideTheClasses();
 
-  private:
+private:
     Topology m_standard;
     Topology m_odd;
     std::unique_ptr<EndgameTables> m_standardTables;
     std::unique_ptr<EndgameTables> m_oddTables;
 };
 
-void TestEndgame::initTestCase() {
+void TestEndgame::initTestCase()
+{
     m_standard = topologyOf(testing::standardBoard());
     m_odd = topologyOf(oddBoard());
     m_standardTables = std::make_unique<EndgameTables>(m_standard);
@@ -338,7 +361,8 @@ void TestEndgame::initTestCase() {
     QVERIFY(!m_standardTables->solved(4, 3));
 }
 
-void TestEndgame::rulesAgreeWithClicks_data() {
+void TestEndgame::rulesAgreeWithClicks_data()
+{
     QTest::addColumn<bool>("odd");
     QTest::newRow("standard board") << false;
     QTest::newRow("odd board") << true;
@@ -346,7 +370,8 @@ void TestEndgame::rulesAgreeWithClicks_data() {
 
 // The checker's rules are the game's: the same outcomes as clicking on copies of the game,
 // over random positions of three, and four against three, stones.
-void TestEndgame::rulesAgreeWithClicks() {
+void TestEndgame::rulesAgreeWithClicks()
+{
     QFETCH(bool, odd);
     const Board board = odd ? oddBoard() : testing::standardBoard();
     const Topology& topology = odd ? m_odd : m_standard;
@@ -374,7 +399,8 @@ void TestEndgame::rulesAgreeWithClicks() {
     }
 }
 
-void TestEndgame::knownPositions_data() {
+void TestEndgame::knownPositions_data()
+{
     QTest::addColumn<bool>("odd");
     QTest::addColumn<QString>("blue");
     QTest::addColumn<QString>("red");
@@ -433,7 +459,8 @@ void TestEndgame::knownPositions_data() {
         << "17 18 22" << int(Red) << int(EndgameValue::Loss) << 1;
 }
 
-void TestEndgame::knownPositions() {
+void TestEndgame::knownPositions()
+{
     QFETCH(bool, odd);
     QFETCH(QString, blue);
     QFETCH(QString, red);
@@ -445,7 +472,8 @@ void TestEndgame::knownPositions() {
     QCOMPARE(describe(v), describe(EndgameValue{static_cast<EndgameValue::Kind>(kind), turns}));
 }
 
-void TestEndgame::wholeTableAgreesWithItsTurns_data() {
+void TestEndgame::wholeTableAgreesWithItsTurns_data()
+{
     QTest::addColumn<bool>("odd");
     QTest::newRow("standard board") << false;
     QTest::newRow("odd board") << true;
@@ -454,7 +482,8 @@ void TestEndgame::wholeTableAgreesWithItsTurns_data() {
 // Every won position has a turn to a position lost for the opponent in one turn less (or wins
 // at once) and none faster; every lost one has only turns to positions won for the opponent,
 // the slowest in one turn less; every drawn one a turn to a draw and none to a win.
-void TestEndgame::wholeTableAgreesWithItsTurns() {
+void TestEndgame::wholeTableAgreesWithItsTurns()
+{
     QFETCH(bool, odd);
     const Rules rules(odd ? m_odd : m_standard);
     Tally tally;
@@ -462,29 +491,46 @@ void TestEndgame::wholeTableAgreesWithItsTurns() {
         checkClass(odd ? *m_oddTables : *m_standardTables, rules, 3, 3, CheckStride, tally);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
     QVERIFY(tally.wins > 0 && tally.losses > 0 && tally.draws > 0);
-    qInfo("three against three: %ld won, %ld lost, %ld drawn (every %d-th), longest win %d",
-          tally.wins, tally.losses, tally.draws, CheckStride, tally.longestWin);
+    qInfo("three against three, one position in %d: %ld won, %ld lost, %ld drawn, longest win %d",
+          CheckStride, tally.wins, tally.losses, tally.draws, tally.longestWin);
 }
 
-// Four against three and three against four take seconds to solve and to check, so only
-// when asked for.
-void TestEndgame::fourAgainstThree() {
+void TestEndgame::fourAgainstThree_data()
+{
+    QTest::addColumn<bool>("odd");
+    QTest::addColumn<int>("blueStones");
+    QTest::addColumn<int>("redStones");
+    QTest::newRow("standard board, four blue") << false << 4 << 3;
+    // Read from four against three with the colours swapped.
+    QTest::newRow("standard board, four red") << false << 3 << 4;
+    QTest::newRow("odd board, four blue") << true << 4 << 3;
+    // Solved on its own: a tie of blocks goes to blue there.
+    QTest::newRow("odd board, four red") << true << 3 << 4;
+}
+
+// Four against three and three against four take seconds to solve and a minute to check, so
+// only when asked for.
+void TestEndgame::fourAgainstThree()
+{
     if (qEnvironmentVariableIsEmpty("MLYN_ENDGAME_FOUR"))
         QSKIP("set MLYN_ENDGAME_FOUR=1 to solve and check four against three");
-    QVERIFY(m_standardTables->solve());
-    QVERIFY(m_standardTables->solved(4, 3) && m_standardTables->solved(3, 4));
-    const Rules rules(m_standard);
-    for (auto [blueStones, redStones] : {std::pair(4, 3), std::pair(3, 4)}) {
-        Tally tally;
-        const QString fault =
-            checkClass(*m_standardTables, rules, blueStones, redStones, CheckStride, tally);
-        QVERIFY2(fault.isEmpty(), qPrintable(fault));
-        qInfo("%d against %d: %ld won, %ld lost, %ld drawn, longest win %d", blueStones, redStones,
-              tally.wins, tally.losses, tally.draws, tally.longestWin);
-    }
+    QFETCH(bool, odd);
+    QFETCH(int, blueStones);
+    QFETCH(int, redStones);
+    EndgameTables& tables = odd ? *m_oddTables : *m_standardTables;
+    QVERIFY(tables.solve());
+    QVERIFY(tables.solved(blueStones, redStones));
+    Tally tally;
+    const QString fault = checkClass(tables, Rules(odd ? m_odd : m_standard), blueStones, redStones,
+                                     CheckStride, tally);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    qInfo("%d against %d, one position in %d: %ld won, %ld lost, %ld drawn, longest win %d",
+          blueStones, redStones, CheckStride, tally.wins, tally.losses, tally.draws,
+          tally.longestWin);
 }
 
-void TestEndgame::stopLeavesNothingHalfSolved() {
+void TestEndgame::stopLeavesNothingHalfSolved()
+{
     EndgameTables tables(m_standard);
     std::atomic<bool> stop{true};
     QVERIFY(!tables.solve(&stop));
@@ -509,7 +555,8 @@ void TestEndgame::stopLeavesNothingHalfSolved() {
     }
 }
 
-void TestEndgame::outsideTheClasses() {
+void TestEndgame::outsideTheClasses()
+{
     const EndgameTables& tables = *m_standardTables;
     QCOMPARE(tables.probe(pointsOf("1 2 3 4 5"), pointsOf("9 16 20"), Blue).kind,
              EndgameValue::Unknown);
