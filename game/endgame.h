@@ -10,7 +10,8 @@ namespace mlyn {
 
 // The exact value of a moving-phase position with no removal pending, for the side to move,
 // under best play by both: a win or a loss in `turns` turns (a move with its removal is one
-// turn), or a draw. Unknown when the position lies outside the solved classes.
+// turn), or a draw. Unknown when the position lies outside the solved classes. A position that
+// the end tests have decided already (a player blocked) is won or lost in 0 turns.
 struct EndgameValue {
     enum Kind : std::int8_t { Unknown, Win, Loss, Draw };
     Kind kind = Unknown;
@@ -26,12 +27,16 @@ public:
     EndgameTables(const EndgameTables&) = delete;
     EndgameTables& operator=(const EndgameTables&) = delete;
 
-    // Solves every class not solved yet. Returns false, leaving those classes unsolved, when
-    // `stop` was set meanwhile.
-    bool solve(const std::atomic<bool>* stop = nullptr);
+    // Solves every class not solved yet, of at most `mostStones` stones a side. Returns false,
+    // leaving the class in hand unsolved, when `stop` was set meanwhile; the classes solved
+    // before it stay. On the standard board three against three takes some tenths of a second,
+    // four against three (which brings three against four along) a few seconds. A class whose
+    // wins run longer than 95 turns stays unsolved. One thread at a time may solve.
+    bool solve(const std::atomic<bool>* stop = nullptr, int mostStones = 4);
     bool solved(int blueStones, int redStones) const;
 
-    // sideToMove is Blue or Red (the owner codes of game.h).
+    // sideToMove is Blue or Red (the owner codes of game.h). Allocates nothing; safe to call
+    // from any thread, also while another thread solves.
     EndgameValue probe(PointSet blue, PointSet red, int sideToMove) const;
 
 private:

@@ -41,6 +41,15 @@ struct SearchInfo {
 // The winner that the game announces for its current state: Blue, Red, or Empty for none yet.
 int winner(const Game& game);
 
+// Every complete turn open to the side to act, as the points to click: what chooseMove picks
+// from. Empty when chooseMove would answer nothing.
+std::vector<std::vector<int>> legalTurns(const Game& game);
+
+// The number of sequences of `depth` complete turns from the game, for proving the turns.
+std::uint64_t perft(const Game& game, int depth);
+
+class EndgameTables;
+
 // The computer opponent. One engine belongs to one thread at a time; it keeps its tables from
 // one search to the next.
 class Engine {
@@ -56,6 +65,9 @@ public:
     std::vector<int> chooseMove(const Game& game, const SearchLimits& limits);
 
     const SearchInfo& lastSearch() const;
+    // The solved endgames once built, else null. A search at the hard level starts building
+    // them, off its own thread, when the game's end comes near.
+    const EndgameTables* endgameTables() const;
 
 private:
     struct Impl;

@@ -1,0 +1,573 @@
+#include "endgame.h"
+#include "nullview.h"
+#include "topology.h"
+
+#include <QtTest>
+#include <atomic>
+#include <bit>
+#include <chrono>
+#include <initializer_list>
+#include <random>
+#include <set>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+using namespace mlyn;
+
+namespace {
+
+PointSet pointsOf(const QString& list)
+{
+    PointSet s = 0;
+    for (const QString& p : list.split(' ', Qt::SkipEmptyParts))
+        s |= bitOf(p.toInt());
+    return s;
+}
+
+// A board no standard one resembles: a mill line of four points (1 to 4), a one-way ring
+// (5 to 7), three points that share their cells with later points and so cannot be clicked
+// (8, 9, 10 under 12, 13, 14), two one-way roads into the dead end 21, and points with no
+// neighbour at all.
+Board oddBoard()
+{
+    Board b{};
+    for (int p = 1; p <= PointCount; ++p) {
+        b[p].X = 40 + 80 * (p - 1);
+        b[p].Y = 40;
+        b[p].RIADOK = 100 + p;
+        b[p].STLPEC = 200 + p;
+    }
+    for (int p : {1, 2, 3, 4})
+        b[p].RIADOK = 1;
+    for (int p : {8, 9, 10})
+        b[p].X = b[p + 4].X;
+    auto link = [&b](int p, std::initializer_list<int> to) {
+        int k = 0;
+        for (int q : to)
+            b[p].KAM[k++] = q;
+    };
+    link(1, {2});
+    link(2, {1, 3});
+    link(3, {2, 4});
+    link(4, {3});
+    link(5, {6});
+    link(6, {7});
+    link(7, {5});
+    for (int p : {8, 9, 10})
+        link(p, {11});
+    link(20, {21});
+    link(22, {21});
+    return b;
+}
+
+// The rules of a turn written out once more, plainly, to check the table against: a turn ends
+// the game, or leaves it stuck on a mill with nothing to take, or hands over a position.
+struct Rules {
+    const Topology& t;
+    PointSet clickable = 0;
+
+    explicit Rules(const Topology& topology) : t(topology)
+    {
+        for (int p = 1; p <= PointCount; ++p) {
+            if (t.hitAtCentre[p - 1] == p)
+                clickable |= bitOf(p);
+        }
+    }
+
+    bool blocked(PointSet own, PointSet occupied) const { return t.movable(own, occupied) == 0; }
+
+    int winner(PointSet blue, PointSet red) const
+    {
+        if (std::popcount(blue) < 3)
+            return Red;
+        if (std::popcount(red) < 3)
+            return Blue;
+        if (blocked(red, blue | red))
+            return Blue;
+        if (blocked(blue, blue | red))
+            return Red;
+        return Empty;
+    }
+
+    struct Turn {
+        int winner = Empty;
+        bool stuck = false;
+        PointSet blue = 0;
+        PointSet red = 0;
+        auto key() const { return std::tuple(winner, stuck, blue, red); }
+        bool operator<(const Turn& o) const { return key() < o.key(); }
+        bool operator==(const Turn& o) const { return key() == o.key(); }
+    };
+
+    std::vector<Turn> turns(PointSet blue, PointSet red, int side) const
+    {
+        std::vector<Turn> result;
+        PointSet& mover = side == Blue ? blue : red;
+        PointSet& other = side == Blue ? red : blue;
+        const PointSet start = mover;
+        const PointSet full = other;
+        bool allInMills = true;
+        for (int p = 1; p <= PointCount; ++p)
+            allInMills &= !(full & bitOf(p)) || t.inMill(full, p);
+        for (PointSet stones = start & clickable; stones != 0; stones &= stones - 1) {
+            const int from = std::countr_zero(stones) + 1;
+            const PointSet targets = t.neighbours[from - 1] & clickable & ~(blue | red);
+            for (PointSet rest = targets; rest != 0; rest &= rest - 1) {
+                const int to = std::countr_zero(rest) + 1;
+                mover = start ^ bitOf(from) ^ bitOf(to);
+                if (const int w = winner(blue, red); w != Empty) {
+                    result.push_back({w});
+                } else if (!t.inMill(mover, to)) {
+                    result.push_back({Empty, false, blue, red});
+                } else {
+                    bool took = false;
+                    for (int p = 1; p <= PointCount; ++p) {
+                        if (!(full & clickable & bitOf(p)) || (t.inMill(full, p) && !allInMills))
+                            continue;
+                        took = true;
+                        other = full ^ bitOf(p);
+                        const int w = winner(blue, red);
+                        result.push_back(w != Empty ? Turn{w} : Turn{Empty, false, blue, red});
+                        other = full;
+                    }
+                    if (!took)
+                        result.push_back({Empty, true, blue, red});
+                }
+                mover = start;
+            }
+        }
+        return result;
+    }
+};
+
+QString describe(PointSet blue, PointSet red, int side)
+{
+    QString s = QStringLiteral("blue");
+    for (int p = 1; p <= PointCount; ++p)
+        s += blue & bitOf(p) ? QStringLiteral(" %1").arg(p) : QString();
+    s += QStringLiteral(", red");
+    for (int p = 1; p <= PointCount; ++p)
+        s += red & bitOf(p) ? QStringLiteral(" %1").arg(p) : QString();
+    return s + (side == Blue ? QStringLiteral(", blue to move") : QStringLiteral(", red to move"));
+}
+
+QString describe(EndgameValue v)
+{
+    static const char* const kinds[] = {"unknown", "win", "loss", "draw"};
+    return QStringLiteral("%1 %2").arg(QLatin1String(kinds[v.kind])).arg(v.turns);
+}
+
+// What best play makes of one position, from the values of its turns' outcomes: the fastest
+// win, else a draw, else the slowest loss; a position without a turn stays as it is for ever.
+EndgameValue bestOf(const EndgameTables& tables, const Rules& rules, PointSet blue, PointSet red,
+                    int side, QString& fault)
+{
+    const int other = side == Blue ? Red : Blue;
+    if (const int w = rules.winner(blue, red); w != Empty)
+        return {w == side ? EndgameValue::Win : EndgameValue::Loss, 0};
+    int fastestWin = 0;
+    int slowestLoss = 0;
+    bool draw = false;
+    for (const Rules::Turn& turn : rules.turns(blue, red, side)) {
+        EndgameValue v;
+        if (turn.winner != Empty)
+            v = {turn.winner == side ? EndgameValue::Win : EndgameValue::Loss, 1};
+        else if (turn.stuck)
+            v = {EndgameValue::Draw, 0};
+        else if (const EndgameValue next = tables.probe(turn.blue, turn.red, other);
+                 next.kind == EndgameValue::Unknown) {
+            fault =
+                QStringLiteral("a turn leaves the table: ") + describe(turn.blue, turn.red, other);
+            return {};
+        } else if (next.kind == EndgameValue::Draw)
+            v = next;
+        else
+            v = {next.kind == EndgameValue::Win ? EndgameValue::Loss : EndgameValue::Win,
+                 next.turns + 1};
+        if (v.kind == EndgameValue::Win && (fastestWin == 0 || v.turns < fastestWin))
+            fastestWin = v.turns;
+        draw |= v.kind == EndgameValue::Draw;
+        if (v.kind == EndgameValue::Loss)
+            slowestLoss = std::max(slowestLoss, v.turns);
+    }
+    if (fastestWin > 0)
+        return {EndgameValue::Win, fastestWin};
+    if (draw || slowestLoss == 0)
+        return {EndgameValue::Draw, 0};
+    return {EndgameValue::Loss, slowestLoss};
+}
+
+struct Tally {
+    long wins = 0;
+    long losses = 0;
+    long draws = 0;
+    int longestWin = 0;
+};
+
+// Checks every `stride`-th position of a class (and its mirror image for the side to move)
+// against the values its turns lead to. Returns the first disagreement, or nothing.
+QString checkClass(const EndgameTables& tables, const Rules& rules, int blueStones, int redStones,
+                   int stride, Tally& tally)
+{
+    // Sets of k points in increasing order: the next is the smallest larger one with as many.
+    auto nextSameSize = [](PointSet s) {
+        const PointSet low = s & (~s + 1);
+        const PointSet ripple = s + low;
+        return ripple | (((s ^ ripple) >> 2) / low);
+    };
+    long n = 0;
+    const PointSet all = (PointSet{1} << PointCount) - 1;
+    for (PointSet blue = (PointSet{1} << blueStones) - 1; blue <= all; blue = nextSameSize(blue)) {
+        // The red sets, as sets of numbers of the points beside blue.
+        const PointSet numbers = (PointSet{1} << (PointCount - blueStones)) - 1;
+        for (PointSet set = (PointSet{1} << redStones) - 1; set <= numbers;
+             set = nextSameSize(set)) {
+            if (n++ % stride != 0)
+                continue;
+            PointSet red = 0;
+            PointSet beside = all & ~blue;
+            for (int i = 0; beside != 0; beside &= beside - 1, ++i)
+                red |= set >> i & 1 ? beside & (~beside + 1) : 0;
+            for (int side : {Blue, Red}) {
+                QString fault;
+                const EndgameValue want = bestOf(tables, rules, blue, red, side, fault);
+                if (!fault.isEmpty())
+                    return fault;
+                const EndgameValue got = tables.probe(blue, red, side);
+                if (got.kind != want.kind || got.turns != want.turns)
+                    return describe(blue, red, side) + QStringLiteral(": table says ") +
+                           describe(got) + QStringLiteral(", its turns say ") + describe(want);
+                tally.wins += got.kind == EndgameValue::Win;
+                tally.losses += got.kind == EndgameValue::Loss;
+                tally.draws += got.kind == EndgameValue::Draw;
+                if (got.kind == EndgameValue::Win)
+                    tally.longestWin = std::max(tally.longestWin, got.turns);
+            }
+        }
+    }
+    return {};
+}
+
+// The optimised build checks every position; the debug and sanitizer builds, some 100 000 of
+// each board's 5.4 million.
+#ifdef NDEBUG
+constexpr int CheckStride = 1;
+#else
+constexpr int CheckStride = 53;
+#endif
+
+class EndView : public testing::NullView {
+public:
+    void showEndMessage(Message m) override
+    {
+        if (winner == Empty)
+            winner = m == Message::BlueWins ? Blue : Red;
+    }
+    int winner = Empty;
+};
+
+// The turns of a position as clicks on the game find them: every point, then every point
+// again, then, when a mill waits, every point to take.
+std::set<Rules::Turn> clickedTurns(const Board& board, PointSet blue, PointSet red, int side)
+{
+    EndView view;
+    Game game(view);
+    game.start(board);
+    for (int p = 1; p <= PointCount; ++p)
+        game.A[p].HRAC = blue & bitOf(p) ? Blue : red & bitOf(p) ? Red : Empty;
+    game.POLOZENE = side == Blue ? Placements + 1 : Placements + 2;
+    game.HRAC1 = std::popcount(blue);
+    game.HRAC2 = std::popcount(red);
+    auto setsOf = [](const Game& g) {
+        PointSet b = 0;
+        PointSet r = 0;
+        for (int p = 1; p <= PointCount; ++p) {
+            b |= g.A[p].HRAC == Blue ? bitOf(p) : 0;
+            r |= g.A[p].HRAC == Red ? bitOf(p) : 0;
+        }
+        return std::pair(b, r);
+    };
+    std::set<Rules::Turn> result;
+    for (int p = 1; p <= PointCount; ++p) {
+        for (int q = 1; q <= PointCount; ++q) {
+            EndView moveView;
+            Game moved(game, moveView);
+            moved.click(board[p].X, board[p].Y);
+            moved.click(board[q].X, board[q].Y);
+            const auto [b, r] = setsOf(moved);
+            if (b == blue && r == red)
+                continue;
+            if (moveView.winner != Empty) {
+                result.insert({moveView.winner});
+                continue;
+            }
+            if (moved.JEMLYN(moved.Z) == 0) {
+                result.insert({Empty, false, b, r});
+                continue;
+            }
+            bool took = false;
+            for (int x = 1; x <= PointCount; ++x) {
+                EndView takeView;
+                Game taken(moved, takeView);
+                taken.click(board[x].X, board[x].Y);
+                const auto [tb, tr] = setsOf(taken);
+                if (tb == b && tr == r)
+                    continue;
+                took = true;
+                result.insert(takeView.winner != Empty ? Rules::Turn{takeView.winner}
+                                                       : Rules::Turn{Empty, false, tb, tr});
+            }
+            if (!took)
+                result.insert({Empty, true, b, r});
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+class TestEndgame : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void rulesAgreeWithClicks_data();
+    void rulesAgreeWithClicks();
+    void knownPositions_data();
+    void knownPositions();
+    void wholeTableAgreesWithItsTurns_data();
+    void wholeTableAgreesWithItsTurns();
+    void fourAgainstThree_data();
+    void fourAgainstThree();
+    void stopLeavesNothingHalfSolved();
+    void outsideTheClasses();
+
+private:
+    Topology m_standard;
+    Topology m_odd;
+    std::unique_ptr<EndgameTables> m_standardTables;
+    std::unique_ptr<EndgameTables> m_oddTables;
+};
+
+void TestEndgame::initTestCase()
+{
+    m_standard = topologyOf(testing::standardBoard());
+    m_odd = topologyOf(oddBoard());
+    m_standardTables = std::make_unique<EndgameTables>(m_standard);
+    m_oddTables = std::make_unique<EndgameTables>(m_odd);
+    QVERIFY(m_standardTables->solve(nullptr, 3));
+    QVERIFY(m_oddTables->solve(nullptr, 3));
+    QVERIFY(m_standardTables->solved(3, 3));
+    QVERIFY(!m_standardTables->solved(4, 3));
+}
+
+void TestEndgame::rulesAgreeWithClicks_data()
+{
+    QTest::addColumn<bool>("odd");
+    QTest::newRow("standard board") << false;
+    QTest::newRow("odd board") << true;
+}
+
+// The checker's rules are the game's: the same outcomes as clicking on copies of the game,
+// over random positions of three, and four against three, stones.
+void TestEndgame::rulesAgreeWithClicks()
+{
+    QFETCH(bool, odd);
+    const Board board = odd ? oddBoard() : testing::standardBoard();
+    const Topology& topology = odd ? m_odd : m_standard;
+    const Rules rules(topology);
+    std::mt19937 random(odd ? 7 : 3);
+    int checked = 0;
+    while (checked < 60) {
+        PointSet blue = 0;
+        PointSet red = 0;
+        const int blueStones = checked % 3 == 0 ? 4 : 3;
+        const int redStones = checked % 3 == 1 ? 4 : 3;
+        while (std::popcount(blue) < blueStones)
+            blue |= bitOf(static_cast<int>(random() % PointCount) + 1);
+        while (std::popcount(red) < redStones)
+            red |= bitOf(static_cast<int>(random() % PointCount) + 1) & ~blue;
+        if (rules.winner(blue, red) != Empty)
+            continue;
+        ++checked;
+        for (int side : {Blue, Red}) {
+            const auto byRules = rules.turns(blue, red, side);
+            const std::set<Rules::Turn> expected(byRules.begin(), byRules.end());
+            QVERIFY2(clickedTurns(board, blue, red, side) == expected,
+                     qPrintable(describe(blue, red, side)));
+        }
+    }
+}
+
+void TestEndgame::knownPositions_data()
+{
+    QTest::addColumn<bool>("odd");
+    QTest::addColumn<QString>("blue");
+    QTest::addColumn<QString>("red");
+    QTest::addColumn<int>("side");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("turns");
+
+    // 15 to 3 closes the top row, and the take leaves red two stones.
+    QTest::newRow("closing a mill wins at once")
+        << false << "1 2 15"
+        << "9 16 20" << int(Blue) << int(EndgameValue::Win) << 1;
+    // 14 to 15 takes the last free point next to blue's row.
+    QTest::newRow("blocking the opponent wins at once")
+        << false << "1 2 3"
+        << "5 10 14" << int(Red) << int(EndgameValue::Win) << 1;
+    QTest::newRow("a blocked player has lost")
+        << false << "1 2 3"
+        << "5 10 15" << int(Blue) << int(EndgameValue::Loss) << 0;
+    QTest::newRow("the opponent blocked is won already")
+        << false << "1 2 3"
+        << "5 10 15" << int(Red) << int(EndgameValue::Win) << 0;
+    // Blue can only open its row (2 to 5, or 3 to 15); either way 10 to 22 closes red's bottom
+    // row, which blue cannot reach in time.
+    QTest::newRow("every move lets the opponent close a mill")
+        << false << "1 2 3"
+        << "10 23 24" << int(Blue) << int(EndgameValue::Loss) << 2;
+    QTest::newRow("the same with red to move")
+        << false << "1 2 3"
+        << "10 23 24" << int(Red) << int(EndgameValue::Win) << 1;
+    // A standoff over the top corners, where neither side can force a mill or a block; the
+    // check of the whole table below stands behind it.
+    QTest::newRow("a standoff in the top corners is a draw")
+        << false << "1 3 5"
+        << "2 10 15" << int(Blue) << int(EndgameValue::Draw) << 0;
+
+    // 4 to 3 leaves three of blue's stones on the line of four: a mill again.
+    QTest::newRow("sliding along a line of four closes a mill")
+        << true << "1 2 4"
+        << "5 17 18" << int(Blue) << int(EndgameValue::Win) << 1;
+    QTest::newRow("a mill with nothing a click can take holds for ever")
+        << true << "1 2 4"
+        << "8 9 10" << int(Blue) << int(EndgameValue::Draw) << 0;
+    QTest::newRow("stones no click can move never move")
+        << true << "1 2 4"
+        << "8 9 10" << int(Red) << int(EndgameValue::Draw) << 0;
+    // 5 to 6 is blue's only move, and the ring goes on only through red's 7.
+    QTest::newRow("moving into a one-way dead end blocks oneself")
+        << true << "5 15 16"
+        << "1 7 17" << int(Blue) << int(EndgameValue::Loss) << 1;
+    // Either player's only move fills 21 and blocks both: the game gives that to blue.
+    QTest::newRow("both blocked by blue's move: blue wins")
+        << true << "15 16 20"
+        << "17 18 22" << int(Blue) << int(EndgameValue::Win) << 1;
+    QTest::newRow("both blocked by red's move: blue wins")
+        << true << "15 16 20"
+        << "17 18 22" << int(Red) << int(EndgameValue::Loss) << 1;
+}
+
+void TestEndgame::knownPositions()
+{
+    QFETCH(bool, odd);
+    QFETCH(QString, blue);
+    QFETCH(QString, red);
+    QFETCH(int, side);
+    QFETCH(int, kind);
+    QFETCH(int, turns);
+    const EndgameValue v =
+        (odd ? m_oddTables : m_standardTables)->probe(pointsOf(blue), pointsOf(red), side);
+    QCOMPARE(describe(v), describe(EndgameValue{static_cast<EndgameValue::Kind>(kind), turns}));
+}
+
+void TestEndgame::wholeTableAgreesWithItsTurns_data()
+{
+    QTest::addColumn<bool>("odd");
+    QTest::newRow("standard board") << false;
+    QTest::newRow("odd board") << true;
+}
+
+// Every won position has a turn to a position lost for the opponent in one turn less (or wins
+// at once) and none faster; every lost one has only turns to positions won for the opponent,
+// the slowest in one turn less; every drawn one a turn to a draw and none to a win.
+void TestEndgame::wholeTableAgreesWithItsTurns()
+{
+    QFETCH(bool, odd);
+    const Rules rules(odd ? m_odd : m_standard);
+    Tally tally;
+    const QString fault =
+        checkClass(odd ? *m_oddTables : *m_standardTables, rules, 3, 3, CheckStride, tally);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    QVERIFY(tally.wins > 0 && tally.losses > 0 && tally.draws > 0);
+    qInfo("three against three, one position in %d: %ld won, %ld lost, %ld drawn, longest win %d",
+          CheckStride, tally.wins, tally.losses, tally.draws, tally.longestWin);
+}
+
+void TestEndgame::fourAgainstThree_data()
+{
+    QTest::addColumn<bool>("odd");
+    QTest::addColumn<int>("blueStones");
+    QTest::addColumn<int>("redStones");
+    QTest::newRow("standard board, four blue") << false << 4 << 3;
+    // Read from four against three with the colours swapped.
+    QTest::newRow("standard board, four red") << false << 3 << 4;
+    QTest::newRow("odd board, four blue") << true << 4 << 3;
+    // Solved on its own: a tie of blocks goes to blue there.
+    QTest::newRow("odd board, four red") << true << 3 << 4;
+}
+
+// Four against three and three against four take seconds to solve and a minute to check, so
+// only when asked for.
+void TestEndgame::fourAgainstThree()
+{
+    if (qEnvironmentVariableIsEmpty("MLYN_ENDGAME_FOUR"))
+        QSKIP("set MLYN_ENDGAME_FOUR=1 to solve and check four against three");
+    QFETCH(bool, odd);
+    QFETCH(int, blueStones);
+    QFETCH(int, redStones);
+    EndgameTables& tables = odd ? *m_oddTables : *m_standardTables;
+    QVERIFY(tables.solve());
+    QVERIFY(tables.solved(blueStones, redStones));
+    Tally tally;
+    const QString fault = checkClass(tables, Rules(odd ? m_odd : m_standard), blueStones, redStones,
+                                     CheckStride, tally);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    qInfo("%d against %d, one position in %d: %ld won, %ld lost, %ld drawn, longest win %d",
+          blueStones, redStones, CheckStride, tally.wins, tally.losses, tally.draws,
+          tally.longestWin);
+}
+
+void TestEndgame::stopLeavesNothingHalfSolved()
+{
+    EndgameTables tables(m_standard);
+    std::atomic<bool> stop{true};
+    QVERIFY(!tables.solve(&stop));
+    QVERIFY(!tables.solved(3, 3));
+    QCOMPARE(tables.probe(pointsOf("1 2 15"), pointsOf("9 16 20"), Blue).kind,
+             EndgameValue::Unknown);
+
+    // Stopped while it works, it keeps what it finished and shows nothing of the rest.
+    std::atomic<bool> later{false};
+    std::thread stopper([&later] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        later = true;
+    });
+    const bool finished = tables.solve(&later);
+    stopper.join();
+    if (!finished)
+        QVERIFY(!tables.solved(3, 3) || !tables.solved(4, 3));
+    for (auto [blue, red] : {std::pair("1 2 15", "9 16 20"), std::pair("1 2 3 4", "9 16 20")}) {
+        const bool complete = tables.solved(std::popcount(pointsOf(blue)), 3);
+        QCOMPARE(tables.probe(pointsOf(blue), pointsOf(red), Blue).kind != EndgameValue::Unknown,
+                 complete);
+    }
+}
+
+void TestEndgame::outsideTheClasses()
+{
+    const EndgameTables& tables = *m_standardTables;
+    QCOMPARE(tables.probe(pointsOf("1 2 3 4 5"), pointsOf("9 16 20"), Blue).kind,
+             EndgameValue::Unknown);
+    QCOMPARE(tables.probe(pointsOf("1 2"), pointsOf("9 16 20"), Blue).kind, EndgameValue::Unknown);
+    QCOMPARE(tables.probe(pointsOf("1 2 3"), pointsOf("3 16 20"), Blue).kind,
+             EndgameValue::Unknown);
+    QCOMPARE(tables.probe(pointsOf("1 2 3"), pointsOf("9 16 20"), Empty).kind,
+             EndgameValue::Unknown);
+    QCOMPARE(tables.probe(pointsOf("1 2 3") | PointSet{1} << 30, pointsOf("9 16 20"), Blue).kind,
+             EndgameValue::Unknown);
+}
+
+QTEST_GUILESS_MAIN(TestEndgame)
+#include "tst_endgame.moc"
