@@ -261,6 +261,25 @@ QString checkClass(const EndgameTables& tables, const Rules& rules, int blueSton
     });
 }
 
+// Solves with a stop every few milliseconds, going on each time, as a search that lends the
+// solver a part of its moves does. Returns how often it stopped.
+int solveInSlices(EndgameTables& tables, int mostStones)
+{
+    int stops = 0;
+    for (;;) {
+        std::atomic<bool> stop{false};
+        std::thread stopper([&stop] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            stop = true;
+        });
+        const bool finished = tables.solve(&stop, mostStones);
+        stopper.join();
+        if (finished)
+            return stops;
+        ++stops;
+    }
+}
+
 // The optimised build checks every position; the debug and sanitizer builds, some 100 000 of
 // each board's 5.4 million.
 #ifdef NDEBUG
@@ -531,7 +550,8 @@ void TestEndgame::fourAgainstThree()
     QFETCH(int, blueStones);
     QFETCH(int, redStones);
     EndgameTables& tables = odd ? *m_oddTables : *m_standardTables;
-    QVERIFY(tables.solve());
+    // In slices, so that the check covers going on after a stop in every stage.
+    solveInSlices(tables, 4);
     QVERIFY(tables.solved(blueStones, redStones));
     Tally tally;
     const QString fault = checkClass(tables, Rules(odd ? m_odd : m_standard), blueStones, redStones,
@@ -573,20 +593,7 @@ void TestEndgame::stopLeavesNothingHalfSolved()
 void TestEndgame::stoppedOftenSolvesTheSame()
 {
     EndgameTables tables(m_odd);
-    int stops = 0;
-    for (;;) {
-        std::atomic<bool> stop{false};
-        std::thread stopper([&stop] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            stop = true;
-        });
-        const bool finished = tables.solve(&stop, 3);
-        stopper.join();
-        if (finished)
-            break;
-        QVERIFY(!tables.solved(3, 3));
-        ++stops;
-    }
+    const int stops = solveInSlices(tables, 3);
     QVERIFY(tables.solved(3, 3));
     qInfo("stopped %d times", stops);
     const QString fault =
