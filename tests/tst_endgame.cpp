@@ -261,6 +261,16 @@ QString checkClass(const EndgameTables& tables, const Rules& rules, int blueSton
     });
 }
 
+// The optimised build checks every position; the debug and sanitizer builds, some 100 000 of
+// each board's 5.4 million, and stop a solve less often.
+#ifdef NDEBUG
+constexpr int CheckStride = 1;
+constexpr std::chrono::milliseconds Slice{5};
+#else
+constexpr int CheckStride = 53;
+constexpr std::chrono::milliseconds Slice{25};
+#endif
+
 // Solves with a stop every few milliseconds, going on each time, as a search that lends the
 // solver a part of its moves does. Returns how often it stopped.
 int solveInSlices(EndgameTables& tables, int mostStones)
@@ -269,7 +279,7 @@ int solveInSlices(EndgameTables& tables, int mostStones)
     for (;;) {
         std::atomic<bool> stop{false};
         std::thread stopper([&stop] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            std::this_thread::sleep_for(Slice);
             stop = true;
         });
         const bool finished = tables.solve(&stop, mostStones);
@@ -279,14 +289,6 @@ int solveInSlices(EndgameTables& tables, int mostStones)
         ++stops;
     }
 }
-
-// The optimised build checks every position; the debug and sanitizer builds, some 100 000 of
-// each board's 5.4 million.
-#ifdef NDEBUG
-constexpr int CheckStride = 1;
-#else
-constexpr int CheckStride = 53;
-#endif
 
 class EndView : public testing::NullView {
 public:
