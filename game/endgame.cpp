@@ -256,7 +256,11 @@ struct EndgameTables::Impl {
     }
 
     Outcome solveClass(std::size_t c, const std::atomic<bool>* stop);
-    void firstRound(Work& w, std::uint32_t index, PointSet blue, PointSet red, int side) const;
+    // Both sides to move, at `index` and the next.
+    void firstRound(Work& w, std::uint32_t index, PointSet blue, PointSet red,
+                    PointSet blueReach) const;
+    void firstTurns(Work& w, std::uint32_t index, PointSet blue, PointSet red, PointSet blueReach,
+                    PointSet redReach, int side) const;
     void untake(const Table& t, Work& w, PointSet blue, PointSet red, int side, bool lost,
                 int turns) const;
 };
@@ -317,17 +321,25 @@ EndgameTables::Impl::Impl(const Topology& t) : topology(t)
 // Values what the position's own turns decide at once, and counts the successors whose values
 // the later rounds bring.
 void EndgameTables::Impl::firstRound(Work& w, std::uint32_t index, PointSet blue, PointSet red,
-                                     int side) const
+                                     PointSet blueReach) const
 {
     // The classes hold three stones a side at least, so only blocks end the game before a take.
     const PointSet occupied = blue | red;
-    const PointSet blueReach = reach(blue);
     const PointSet redReach = reach(red);
     if (const int won = judge((blueReach & ~occupied) == 0, (redReach & ~occupied) == 0, w.tieSeen);
         won != Empty) {
-        w.values[index] = codeOf(won == side, 0);
+        w.values[index] = codeOf(won == Blue, 0);
+        w.values[index + 1] = codeOf(won == Red, 0);
         return;
     }
+    firstTurns(w, index, blue, red, blueReach, redReach, Blue);
+    firstTurns(w, index + 1, blue, red, blueReach, redReach, Red);
+}
+
+void EndgameTables::Impl::firstTurns(Work& w, std::uint32_t index, PointSet blue, PointSet red,
+                                     PointSet blueReach, PointSet redReach, int side) const
+{
+    const PointSet occupied = blue | red;
     const PointSet mover = side == Blue ? blue : red;
     const PointSet other = side == Blue ? red : blue;
     const PointSet otherReach = side == Blue ? redReach : blueReach;
@@ -434,11 +446,9 @@ EndgameTables::Impl::Outcome EndgameTables::Impl::solveClass(std::size_t c,
             }
             const PointSet blue = blueSets[b];
             const Beside beside = besideOf(blue);
-            for (std::uint32_t r = 0, index = b * block; r < t.redSets; ++r, index += 2) {
-                const PointSet red = redAt(redSets[r], beside);
-                firstRound(w, index, blue, red, Blue);
-                firstRound(w, index + 1, blue, red, Red);
-            }
+            const PointSet blueReach = reach(blue);
+            for (std::uint32_t r = 0, index = b * block; r < t.redSets; ++r, index += 2)
+                firstRound(w, index, blue, redAt(redSets[r], beside), blueReach);
         }
         w.stage = Work::Below;
         w.next = 0;
