@@ -40,6 +40,9 @@ constexpr Code codeOf(bool win, int turns)
 {
     return static_cast<Code>(Resolved + 2 * turns + (win ? 1 : 0));
 }
+constexpr bool isWin(Code c) { return (c & 1) != 0; }
+constexpr int turnsOf(Code c) { return (c - Resolved) >> 1; }
+
 // A class's bytes. Left uninitialised, since the first round writes every one: the pages then
 // come in as it goes, between looks at the stop flag, not all before the first.
 struct Codes {
@@ -49,9 +52,6 @@ struct Codes {
     Code& operator[](std::uint32_t i) { return data[i]; }
     Code operator[](std::uint32_t i) const { return data[i]; }
 };
-
-constexpr bool isWin(Code c) { return (c & 1) != 0; }
-constexpr int turnsOf(Code c) { return (c - Resolved) >> 1; }
 
 // The classes, in the order they depend on each other: a take in four against three lands in
 // three against three.
@@ -144,7 +144,6 @@ struct EndgameTables::Impl {
         std::atomic<bool> ready{false};
     };
 
-    // The class being solved.
     // The class being solved. A stop leaves it here, and the next call goes on from where it
     // stopped: at a block of positions, or an entry of a list, that it has not touched yet.
     struct Work {
