@@ -40,6 +40,9 @@ constexpr Code codeOf(bool win, int turns)
 {
     return static_cast<Code>(Resolved + 2 * turns + (win ? 1 : 0));
 }
+constexpr bool isWin(Code c) { return (c & 1) != 0; }
+constexpr int turnsOf(Code c) { return (c - Resolved) >> 1; }
+
 // A class's bytes. Left uninitialised, since the first round writes every one: the pages then
 // come in as it goes, between looks at the stop flag, not all before the first.
 struct Codes {
@@ -49,13 +52,6 @@ struct Codes {
     Code& operator[](std::uint32_t i) { return data[i]; }
     Code operator[](std::uint32_t i) const { return data[i]; }
 };
-
-constexpr bool isWin(Code c) { return (c & 1) != 0; }
-constexpr int turnsOf(Code c) { return (c - Resolved) >> 1; }
-
-// How often the long loops look at the stop flag: after this much work, in steps of a
-// microsecond at most, so well under a millisecond.
-constexpr unsigned StopCheckWork = 4096;
 
 // The classes, in the order they depend on each other: a take in four against three lands in
 // three against three.
@@ -148,11 +144,21 @@ struct EndgameTables::Impl {
         std::atomic<bool> ready{false};
     };
 
-    // The class being solved.
+    // The class being solved. A stop leaves it here, and the next call goes on from where it
+    // stopped: at a block of positions, or an entry of a list, that it has not touched yet.
     struct Work {
+        enum Stage { FirstRound, Below, Rounds };
+        std::size_t c = 0;
         Codes values;
         bool found = false; // some position was resolved in this round
         bool tieSeen = false;
+        Stage stage = FirstRound;
+        int turns = 1;          // of the positions that this round passes back
+        bool roundOpen = false; // the round has begun
+        bool takesNow = false;  // the round has done its own class and goes on with takes
+        std::uint32_t next = 0; // the block or the entry to go on with
+        // The resolved positions of three against three that a take leads to, by turns.
+        std::vector<std::vector<std::uint32_t>> below;
     };
 
     // Blue's last move taken back: the blue set before it, which had a stone on `from`, by its
@@ -171,6 +177,7 @@ struct EndgameTables::Impl {
     std::array<std::array<std::uint32_t, MaxStones + 1>, PointCount + 1> binom{};
     std::array<std::vector<PointSet>, MaxStones + 1> subsets; // colex order
     std::array<Table, ClassStones.size()> tables;
+    std::unique_ptr<Work> work;
 
     std::uint32_t rank(PointSet s) const
     {
@@ -248,7 +255,11 @@ struct EndgameTables::Impl {
     }
 
     Outcome solveClass(std::size_t c, const std::atomic<bool>* stop);
-    void firstRound(Work& w, std::uint32_t index, PointSet blue, PointSet red, int side) const;
+    // Both sides to move, at `index` and the next.
+    void firstRound(Work& w, std::uint32_t index, PointSet blue, PointSet red,
+                    PointSet blueReach) const;
+    void firstTurns(Work& w, std::uint32_t index, PointSet blue, PointSet red, PointSet blueReach,
+                    PointSet redReach, int side) const;
     void untake(const Table& t, Work& w, PointSet blue, PointSet red, int side, bool lost,
                 int turns) const;
 };
@@ -309,17 +320,25 @@ EndgameTables::Impl::Impl(const Topology& t) : topology(t)
 // Values what the position's own turns decide at once, and counts the successors whose values
 // the later rounds bring.
 void EndgameTables::Impl::firstRound(Work& w, std::uint32_t index, PointSet blue, PointSet red,
-                                     int side) const
+                                     PointSet blueReach) const
 {
     // The classes hold three stones a side at least, so only blocks end the game before a take.
     const PointSet occupied = blue | red;
-    const PointSet blueReach = reach(blue);
     const PointSet redReach = reach(red);
     if (const int won = judge((blueReach & ~occupied) == 0, (redReach & ~occupied) == 0, w.tieSeen);
         won != Empty) {
-        w.values[index] = codeOf(won == side, 0);
+        w.values[index] = codeOf(won == Blue, 0);
+        w.values[index + 1] = codeOf(won == Red, 0);
         return;
     }
+    firstTurns(w, index, blue, red, blueReach, redReach, Blue);
+    firstTurns(w, index + 1, blue, red, blueReach, redReach, Red);
+}
+
+void EndgameTables::Impl::firstTurns(Work& w, std::uint32_t index, PointSet blue, PointSet red,
+                                     PointSet blueReach, PointSet redReach, int side) const
+{
+    const PointSet occupied = blue | red;
     const PointSet mover = side == Blue ? blue : red;
     const PointSet other = side == Blue ? red : blue;
     const PointSet otherReach = side == Blue ? redReach : blueReach;
@@ -407,61 +426,80 @@ EndgameTables::Impl::Outcome EndgameTables::Impl::solveClass(std::size_t c,
     const auto& blueSets = subsets[t.blue];
     const auto& redSets = subsets[t.red];
     const std::uint32_t block = 2 * t.redSets; // the positions of one blue set
-    Work w;
-    w.values.size = block * static_cast<std::uint32_t>(blueSets.size());
-    w.values.data.reset(new Code[w.values.size]);
-    unsigned work = 0;
-    auto stopped = [&](unsigned steps) {
-        if ((work += steps) < StopCheckWork)
-            return false;
-        work = 0;
-        return stop != nullptr && stop->load(std::memory_order_relaxed);
-    };
+    const auto blocks = static_cast<std::uint32_t>(blueSets.size());
+    if (!work || work->c != c) {
+        work = std::make_unique<Work>();
+        work->c = c;
+        work->values.size = block * blocks;
+        work->values.data.reset(new Code[work->values.size]);
+    }
+    Work& w = *work;
+    // Read between blocks and between entries of lists, each well under a millisecond of work.
+    auto stopped = [stop] { return stop != nullptr && stop->load(std::memory_order_relaxed); };
 
-    for (std::uint32_t b = 0; b < blueSets.size(); ++b) {
-        const PointSet blue = blueSets[b];
-        const Beside beside = besideOf(blue);
-        for (std::uint32_t r = 0, index = b * block; r < t.redSets; ++r, index += 2) {
-            if (stopped(1))
+    if (w.stage == Work::FirstRound) {
+        for (std::uint32_t b = w.next; b < blocks; ++b) {
+            if (stopped()) {
+                w.next = b;
                 return Outcome::Stopped;
-            const PointSet red = redAt(redSets[r], beside);
-            firstRound(w, index, blue, red, Blue);
-            firstRound(w, index + 1, blue, red, Red);
+            }
+            const PointSet blue = blueSets[b];
+            const Beside beside = besideOf(blue);
+            const PointSet blueReach = reach(blue);
+            for (std::uint32_t r = 0, index = b * block; r < t.redSets; ++r, index += 2)
+                firstRound(w, index, blue, redAt(redSets[r], beside), blueReach);
         }
+        w.stage = Work::Below;
+        w.next = 0;
     }
 
-    // The resolved positions of three against three that a take leads to, by turns, for the
-    // side that lost a stone there: blue from four against three, red from three against four.
+    // The side that loses a stone by a take: blue from four against three, red from three
+    // against four.
     const Table& lower = tables[0];
     const int victim = t.blue > t.red ? Blue : t.red > t.blue ? Red : Empty;
-    std::vector<std::vector<std::uint32_t>> below;
-    if (victim != Empty) {
-        for (std::uint32_t i = victim == Red ? 1 : 0; i < lower.values.size; i += 2) {
-            if (stopped(1))
+    if (w.stage == Work::Below) {
+        const std::uint32_t parity = victim == Red ? 1 : 0;
+        for (std::uint32_t i = std::max(w.next, parity); victim != Empty && i < lower.values.size;
+             i += 2) {
+            if ((i >> 1) % 65536 == 0 && stopped()) {
+                w.next = i;
                 return Outcome::Stopped;
+            }
             const Code code = lower.values[i];
             if (code < Resolved || turnsOf(code) == 0)
                 continue;
-            if (below.size() <= static_cast<std::size_t>(turnsOf(code)))
-                below.resize(turnsOf(code) + 1);
-            below[turnsOf(code)].push_back(i);
+            if (w.below.size() <= static_cast<std::size_t>(turnsOf(code)))
+                w.below.resize(turnsOf(code) + 1);
+            w.below[turnsOf(code)].push_back(i);
         }
+        w.stage = Work::Rounds;
+        w.next = 0;
     }
 
     // Round by round, the positions resolved in the last round pass their values back to the
-    // positions that lead to them by a turn without a take. The scan goes blue set by blue
-    // set, so that the predecessors of neighbouring positions lie near each other in memory.
+    // positions that lead to them. The scan goes blue set by blue set, so that the
+    // predecessors of neighbouring positions lie near each other in memory.
     std::array<BlueStep, MaxStones * PointCount> steps;
-    for (int turns = 1; w.found || turns < static_cast<int>(below.size()); ++turns) {
-        if (turns + 1 > MaxTurns)
-            return Outcome::TooDeep;
-        w.found = false;
+    for (;; ++w.turns) {
+        const int turns = w.turns;
+        if (!w.roundOpen) {
+            if (!w.found && turns >= static_cast<int>(w.below.size()))
+                break;
+            if (turns + 1 > MaxTurns)
+                return Outcome::TooDeep;
+            w.found = false;
+            w.roundOpen = true;
+            w.takesNow = false;
+            w.next = 0;
+        }
         const Code win = codeOf(true, turns);
-        for (std::uint32_t b = 0; b < blueSets.size(); ++b) {
+        for (std::uint32_t b = w.next; !w.takesNow && b < blocks; ++b) {
+            if (stopped()) {
+                w.next = b;
+                return Outcome::Stopped;
+            }
             const std::uint32_t begin = b * block;
             const std::uint32_t end = begin + block;
-            if (stopped(1))
-                return Outcome::Stopped;
             std::uint32_t i = nextWithTurns(w.values, begin, end, win);
             if (i == end)
                 continue;
@@ -478,8 +516,6 @@ EndgameTables::Impl::Outcome EndgameTables::Impl::solveClass(std::size_t c,
                 }
             }
             for (; i < end; i = nextWithTurns(w.values, i + 1, end, win)) {
-                if (stopped(1))
-                    return Outcome::Stopped;
                 const PointSet red = redAt(redSets[(i - begin) >> 1], beside);
                 const bool lost = !isWin(w.values[i]);
                 if ((i & 1) == 0) {
@@ -505,26 +541,36 @@ EndgameTables::Impl::Outcome EndgameTables::Impl::solveClass(std::size_t c,
                 }
             }
         }
-        if (turns < static_cast<int>(below.size())) {
+        if (!w.takesNow) {
+            w.takesNow = true;
+            w.next = 0;
+        }
+        if (turns < static_cast<int>(w.below.size())) {
+            const auto& list = w.below[turns];
             Beside beside;
             PointSet lastBlue = 0;
-            for (const std::uint32_t i : below[turns]) {
-                // A take taken back has many ways to have happened.
-                if (stopped(16))
+            for (std::uint32_t k = w.next; k < list.size(); ++k) {
+                // A take taken back has many ways to have happened: a few at a time.
+                if (k % 64 == 0 && stopped()) {
+                    w.next = k;
                     return Outcome::Stopped;
-                const std::uint32_t at = i >> 1;
+                }
+                const std::uint32_t at = list[k] >> 1;
                 const PointSet blue = subsets[lower.blue][at / lower.redSets];
                 if (blue != lastBlue) {
                     beside = besideOf(blue);
                     lastBlue = blue;
                 }
                 const PointSet red = redAt(subsets[lower.red][at % lower.redSets], beside);
-                untake(t, w, blue, red, i & 1 ? Red : Blue, !isWin(lower.values[i]), turns);
+                untake(t, w, blue, red, list[k] & 1 ? Red : Blue, !isWin(lower.values[list[k]]),
+                       turns);
             }
         }
+        w.roundOpen = false;
     }
     t.values = std::move(w.values);
     t.tieSeen = w.tieSeen;
+    work.reset();
     t.ready.store(true, std::memory_order_release);
     return Outcome::Solved;
 }
@@ -560,6 +606,7 @@ bool EndgameTables::solve(const std::atomic<bool>* stop, int mostStones)
             return false;
         case Impl::Outcome::TooDeep:
             t.beyondReach = true;
+            m_impl->work.reset();
             break;
         }
     }

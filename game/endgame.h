@@ -29,9 +29,10 @@ public:
 
     // Solves every class not solved yet, of at most `mostStones` stones a side. Returns false,
     // leaving the class in hand unsolved, when `stop` was set meanwhile; the classes solved
-    // before it stay. On the standard board three against three takes some tenths of a second,
-    // four against three (which brings three against four along) a few seconds. A class whose
-    // wins run longer than 95 turns stays unsolved. One thread at a time may solve.
+    // before it stay, and the next call goes on where this one stopped. On the standard board three
+    // against three takes some tenths of a second, four against three (which brings three against
+    // four along) a few seconds. A class whose wins run longer than 95 turns stays unsolved. One
+    // thread at a time may solve.
     bool solve(const std::atomic<bool>* stop = nullptr, int mostStones = 4);
     bool solved(int blueStones, int redStones) const;
 

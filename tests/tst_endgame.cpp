@@ -205,10 +205,10 @@ struct Tally {
     int longestWin = 0;
 };
 
-// Checks every `stride`-th position of a class (and its mirror image for the side to move)
-// against the values its turns lead to. Returns the first disagreement, or nothing.
-QString checkClass(const EndgameTables& tables, const Rules& rules, int blueStones, int redStones,
-                   int stride, Tally& tally)
+// Calls `check` on every `stride`-th pair of a blue and a red set of the given sizes, up to the
+// first fault it returns.
+template <typename Check>
+QString forEachPosition(int blueStones, int redStones, int stride, Check check)
 {
     // Sets of k points in increasing order: the next is the smallest larger one with as many.
     auto nextSameSize = [](PointSet s) {
@@ -229,33 +229,66 @@ QString checkClass(const EndgameTables& tables, const Rules& rules, int blueSton
             PointSet beside = all & ~blue;
             for (int i = 0; beside != 0; beside &= beside - 1, ++i)
                 red |= set >> i & 1 ? beside & (~beside + 1) : 0;
-            for (int side : {Blue, Red}) {
-                QString fault;
-                const EndgameValue want = bestOf(tables, rules, blue, red, side, fault);
-                if (!fault.isEmpty())
-                    return fault;
-                const EndgameValue got = tables.probe(blue, red, side);
-                if (got.kind != want.kind || got.turns != want.turns)
-                    return describe(blue, red, side) + QStringLiteral(": table says ") +
-                           describe(got) + QStringLiteral(", its turns say ") + describe(want);
-                tally.wins += got.kind == EndgameValue::Win;
-                tally.losses += got.kind == EndgameValue::Loss;
-                tally.draws += got.kind == EndgameValue::Draw;
-                if (got.kind == EndgameValue::Win)
-                    tally.longestWin = std::max(tally.longestWin, got.turns);
-            }
+            if (QString fault = check(blue, red); !fault.isEmpty())
+                return fault;
         }
     }
     return {};
 }
 
+// Checks every `stride`-th position of a class, for both sides to move, against the values its
+// turns lead to. Returns the first disagreement, or nothing.
+QString checkClass(const EndgameTables& tables, const Rules& rules, int blueStones, int redStones,
+                   int stride, Tally& tally)
+{
+    return forEachPosition(blueStones, redStones, stride, [&](PointSet blue, PointSet red) {
+        for (int side : {Blue, Red}) {
+            QString fault;
+            const EndgameValue want = bestOf(tables, rules, blue, red, side, fault);
+            if (!fault.isEmpty())
+                return fault;
+            const EndgameValue got = tables.probe(blue, red, side);
+            if (got.kind != want.kind || got.turns != want.turns)
+                return describe(blue, red, side) + QStringLiteral(": table says ") + describe(got) +
+                       QStringLiteral(", its turns say ") + describe(want);
+            tally.wins += got.kind == EndgameValue::Win;
+            tally.losses += got.kind == EndgameValue::Loss;
+            tally.draws += got.kind == EndgameValue::Draw;
+            if (got.kind == EndgameValue::Win)
+                tally.longestWin = std::max(tally.longestWin, got.turns);
+        }
+        return QString();
+    });
+}
+
 // The optimised build checks every position; the debug and sanitizer builds, some 100 000 of
-// each board's 5.4 million.
+// each board's 5.4 million, and stop a solve less often.
 #ifdef NDEBUG
 constexpr int CheckStride = 1;
+constexpr std::chrono::milliseconds Slice{5};
 #else
 constexpr int CheckStride = 53;
+constexpr std::chrono::milliseconds Slice{25};
 #endif
+
+// Solves with a stop every few milliseconds, going on each time, as a search that lends the
+// solver a part of its moves does. Returns how often it stopped.
+int solveInSlices(EndgameTables& tables, int mostStones)
+{
+    int stops = 0;
+    for (;;) {
+        std::atomic<bool> stop{false};
+        std::thread stopper([&stop] {
+            std::this_thread::sleep_for(Slice);
+            stop = true;
+        });
+        const bool finished = tables.solve(&stop, mostStones);
+        stopper.join();
+        if (finished)
+            return stops;
+        ++stops;
+    }
+}
 
 class EndView : public testing::NullView {
 public:
@@ -340,6 +373,7 @@ private slots:
     void fourAgainstThree_data();
     void fourAgainstThree();
     void stopLeavesNothingHalfSolved();
+    void stoppedOftenSolvesTheSame();
     void outsideTheClasses();
 
 private:
@@ -518,7 +552,8 @@ void TestEndgame::fourAgainstThree()
     QFETCH(int, blueStones);
     QFETCH(int, redStones);
     EndgameTables& tables = odd ? *m_oddTables : *m_standardTables;
-    QVERIFY(tables.solve());
+    // In slices, so that the check covers going on after a stop in every stage.
+    solveInSlices(tables, 4);
     QVERIFY(tables.solved(blueStones, redStones));
     Tally tally;
     const QString fault = checkClass(tables, Rules(odd ? m_odd : m_standard), blueStones, redStones,
@@ -553,6 +588,28 @@ void TestEndgame::stopLeavesNothingHalfSolved()
         QCOMPARE(tables.probe(pointsOf(blue), pointsOf(red), Blue).kind != EndgameValue::Unknown,
                  complete);
     }
+}
+
+// A solve stopped again and again goes on where it stopped and ends with the same table. The
+// odd board, for it solves quickest.
+void TestEndgame::stoppedOftenSolvesTheSame()
+{
+    EndgameTables tables(m_odd);
+    const int stops = solveInSlices(tables, 3);
+    QVERIFY(tables.solved(3, 3));
+    qInfo("stopped %d times", stops);
+    const QString fault =
+        forEachPosition(3, 3, CheckStride, [&](PointSet blue, PointSet red) -> QString {
+            for (int side : {Blue, Red}) {
+                const EndgameValue a = tables.probe(blue, red, side);
+                const EndgameValue b = m_oddTables->probe(blue, red, side);
+                if (a.kind != b.kind || a.turns != b.turns)
+                    return describe(blue, red, side) + QStringLiteral(": ") + describe(a) +
+                           QStringLiteral(" after %1 stops, ").arg(stops) + describe(b);
+            }
+            return {};
+        });
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 void TestEndgame::outsideTheClasses()
