@@ -57,7 +57,8 @@ struct Computer {
     }
 };
 
-mlyn::MoveChooser chooserOf(const std::shared_ptr<Computer>& computer) {
+mlyn::MoveChooser chooserOf(const std::shared_ptr<Computer>& computer)
+{
     return [computer](const mlyn::Game& game, const mlyn::SearchLimits& limits) {
         bool hold = false;
         {
@@ -134,11 +135,14 @@ struct Snapshot {
         : board(form.Image1->canvas()), background(form.Image3->canvas()),
           status(form.Memo1->toPlainText()), owners(testing::owners(form.game)),
           turn(form.game.POLOZENE), blue(form.game.HRAC1), red(form.game.HRAC2),
-          selected(form.game.Z2), selecting(form.game.OZNACENE) {}
+          selected(form.game.Z2), selecting(form.game.OZNACENE)
+    {
+    }
     bool operator==(const Snapshot&) const = default;
 };
 
-void setPosition(TForm1& form, const char* board, int turn, int blueInPlay, int redInPlay) {
+void setPosition(TForm1& form, const char* board, int turn, int blueInPlay, int redInPlay)
+{
     testing::setOwners(form.game, compact(board));
     form.game.POLOZENE = turn;
     form.game.HRAC1 = blueInPlay;
@@ -149,7 +153,7 @@ void setPosition(TForm1& form, const char* board, int turn, int blueInPlay, int 
 
 class TestComputer : public QObject {
     Q_OBJECT
-  private slots:
+private slots:
     void commandLine_data();
     void commandLine();
     void programEndsOnABadCommandLine_data();
@@ -166,7 +170,8 @@ class TestComputer : public QObject {
     void noMovesAfterAWin();
 };
 
-void TestComputer::commandLine_data() {
+void TestComputer::commandLine_data()
+{
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode"); // -1: the game starts
     QTest::addColumn<int>("computer");
@@ -209,7 +214,8 @@ void TestComputer::commandLine_data() {
         << QStringList{"red"} << 2 << none << normal << "Unexpected argument 'red'";
 }
 
-void TestComputer::commandLine() {
+void TestComputer::commandLine()
+{
     QFETCH(QStringList, arguments);
     QFETCH(int, exitCode);
     QFETCH(int, computer);
@@ -229,7 +235,8 @@ void TestComputer::commandLine() {
     }
 }
 
-void TestComputer::programEndsOnABadCommandLine_data() {
+void TestComputer::programEndsOnABadCommandLine_data()
+{
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("output");
@@ -241,7 +248,8 @@ void TestComputer::programEndsOnABadCommandLine_data() {
                                   "hard.\nTry 'mlyn --help' for the options.\n";
 }
 
-void TestComputer::programEndsOnABadCommandLine() {
+void TestComputer::programEndsOnABadCommandLine()
+{
     QFETCH(QStringList, arguments);
     QFETCH(int, exitCode);
     QFETCH(QString, output);
@@ -261,13 +269,15 @@ void TestComputer::programEndsOnABadCommandLine() {
     QVERIFY2(said.endsWith(error), qPrintable(said));
 }
 
-void TestComputer::shortGameShowsAsAPersonsClicks_data() {
+void TestComputer::shortGameShowsAsAPersonsClicks_data()
+{
     QTest::addColumn<int>("computerPlays");
     QTest::newRow("computer red, the person opens") << int(Red);
     QTest::newRow("computer blue, it opens") << int(Blue);
 }
 
-void TestComputer::shortGameShowsAsAPersonsClicks() {
+void TestComputer::shortGameShowsAsAPersonsClicks()
+{
     // Against the real engine, until a win or into the moving phase. The same clicks made by
     // hand in a game of two must leave the very same pixels, status text and end boxes.
     QFETCH(int, computerPlays);
@@ -319,7 +329,8 @@ void TestComputer::shortGameShowsAsAPersonsClicks() {
     QVERIFY(match.form.Image3->canvas() == byHand.Image3->canvas());
 }
 
-void TestComputer::clicksOnItsTurnChangeNothing_data() {
+void TestComputer::clicksOnItsTurnChangeNothing_data()
+{
     QTest::addColumn<bool>("hold");
     QTest::addColumn<int>("movePause");
     QTest::addColumn<int>("takePause");
@@ -335,7 +346,8 @@ void TestComputer::clicksOnItsTurnChangeNothing_data() {
         << false << 0 << hour << "1 4 7" << int(Message::RedMill);
 }
 
-void TestComputer::clicksOnItsTurnChangeNothing() {
+void TestComputer::clicksOnItsTurnChangeNothing()
+{
     QFETCH(bool, hold);
     QFETCH(int, movePause);
     QFETCH(int, takePause);
@@ -370,7 +382,8 @@ void TestComputer::clicksOnItsTurnChangeNothing() {
     QVERIFY(match.boxes.messages.isEmpty());
 }
 
-void TestComputer::windowWorksWhileItThinks() {
+void TestComputer::windowWorksWhileItThinks()
+{
     Match match;
     match.computer->hold(true);
     match.start(Blue);
@@ -390,13 +403,15 @@ void TestComputer::windowWorksWhileItThinks() {
     QCOMPARE(match.stoppedSearches(), 0); // still thinking all along
 }
 
-void TestComputer::newGameDuringASearch_data() {
+void TestComputer::newGameDuringASearch_data()
+{
     QTest::addColumn<int>("computerPlays");
     QTest::newRow("computer red") << int(Red);
     QTest::newRow("computer blue, it opens the new game") << int(Blue);
 }
 
-void TestComputer::newGameDuringASearch() {
+void TestComputer::newGameDuringASearch()
+{
     // The search of the first game answers 2 once it is stopped, too late; the next one 3.
     QFETCH(int, computerPlays);
     Match match;
@@ -422,7 +437,8 @@ void TestComputer::newGameDuringASearch() {
     QCOMPARE(match.form.game.POLOZENE, computerPlays == Red ? 2 : 1);
 }
 
-void TestComputer::exitDuringASearch() {
+void TestComputer::exitDuringASearch()
+{
     Match match;
     match.computer->hold(true);
     match.start(Blue);
@@ -434,7 +450,8 @@ void TestComputer::exitDuringASearch() {
     QCOMPARE(testing::owners(match.form.game), QString(24, '.'));
 }
 
-void TestComputer::noMovesAfterAWin_data() {
+void TestComputer::noMovesAfterAWin_data()
+{
     QTest::addColumn<int>("computerPlays");
     QTest::addColumn<QString>("start");
     QTest::addColumn<int>("turn");
@@ -456,7 +473,8 @@ void TestComputer::noMovesAfterAWin_data() {
         << "red wins";
 }
 
-void TestComputer::noMovesAfterAWin() {
+void TestComputer::noMovesAfterAWin()
+{
     QFETCH(int, computerPlays);
     QFETCH(QString, start);
     QFETCH(int, turn);

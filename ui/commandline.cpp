@@ -5,7 +5,8 @@
 
 namespace mlyn {
 
-CommandLine readCommandLine(const QStringList& arguments) {
+CommandLine readCommandLine(const QStringList& arguments)
+{
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("The board game Mill, for two people at one mouse or for one person "

@@ -9,7 +9,8 @@ namespace {
 
 // The player whose click the game waits for: the owner of a mill that still has to take a stone,
 // else the one whose turn the count of placements gives.
-int sideToAct(const Game& game) {
+int sideToAct(const Game& game)
+{
     if (const int mill = game.JEMLYN(game.Z); mill != 0 && !game.OZNACENE)
         return mill;
     if (game.POLOZENE < Placements)
@@ -22,7 +23,8 @@ int sideToAct(const Game& game) {
 ComputerOpponent::ComputerOpponent(const Game& game, ComputerSettings settings,
                                    std::function<void(int point)> click)
     : m_game(game), m_settings(std::move(settings)), m_click(std::move(click)),
-      m_player(m_settings.chooser) {
+      m_player(m_settings.chooser)
+{
     m_pause.setSingleShot(true);
     connect(&m_pause, &QTimer::timeout, this, &ComputerOpponent::step);
     connect(&m_player, &ComputerPlayer::moveChosen, this, &ComputerOpponent::answer);
@@ -31,27 +33,32 @@ ComputerOpponent::ComputerOpponent(const Game& game, ComputerSettings settings,
 
 ComputerOpponent::~ComputerOpponent() = default;
 
-bool ComputerOpponent::hasTurn() const {
+bool ComputerOpponent::hasTurn() const
+{
     return !m_stopped && (m_thinking || !m_clicks.empty() || mustAct());
 }
 
-bool ComputerOpponent::mustAct() const {
+bool ComputerOpponent::mustAct() const
+{
     return m_game.hasBoard() && !m_over && winner(m_game) == Empty &&
            sideToAct(m_game) == m_settings.colour;
 }
 
-void ComputerOpponent::noteWinner() {
+void ComputerOpponent::noteWinner()
+{
     if (m_game.hasBoard() && winner(m_game) != Empty)
         m_over = true;
 }
 
-void ComputerOpponent::personClicked() {
+void ComputerOpponent::personClicked()
+{
     m_sinceClick.restart();
     noteWinner();
     play();
 }
 
-void ComputerOpponent::newGame() {
+void ComputerOpponent::newGame()
+{
     stop();
     m_stopped = false;
     m_over = false;
@@ -59,7 +66,8 @@ void ComputerOpponent::newGame() {
     play();
 }
 
-void ComputerOpponent::stop() {
+void ComputerOpponent::stop()
+{
     m_stopped = true;
     ++m_generation;
     m_player.stop();
@@ -68,7 +76,8 @@ void ComputerOpponent::stop() {
     m_thinking = false;
 }
 
-void ComputerOpponent::play() {
+void ComputerOpponent::play()
+{
     if (m_stopped || m_thinking || !m_clicks.empty() || !mustAct())
         return;
     m_thinking = true;
@@ -77,7 +86,8 @@ void ComputerOpponent::play() {
     m_player.think(m_game, limits, m_generation);
 }
 
-void ComputerOpponent::answer(std::uint64_t generation, const std::vector<int>& points) {
+void ComputerOpponent::answer(std::uint64_t generation, const std::vector<int>& points)
+{
     if (generation != m_generation)
         return; // asked for a game that is no more
     m_thinking = false;
@@ -88,7 +98,8 @@ void ComputerOpponent::answer(std::uint64_t generation, const std::vector<int>& 
     m_pause.start(std::max(std::chrono::milliseconds(0), m_settings.movePause - waited));
 }
 
-void ComputerOpponent::step() {
+void ComputerOpponent::step()
+{
     const std::uint64_t generation = m_generation;
     while (!m_clicks.empty()) {
         const int point = m_clicks.front();

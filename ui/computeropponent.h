@@ -30,7 +30,7 @@ struct ComputerSettings {
 // more moves until the next game.
 class ComputerOpponent : public QObject {
     Q_OBJECT
-  public:
+public:
     // click carries out a click at the centre of point 1..24, as a person's click there would.
     // game must outlive this.
     ComputerOpponent(const Game& game, ComputerSettings settings,
@@ -48,7 +48,7 @@ class ComputerOpponent : public QObject {
     // program.
     void stop();
 
-  private:
+private:
     // Whether the game, as it stands, waits for the computer's colour.
     bool mustAct() const;
     void noteWinner();

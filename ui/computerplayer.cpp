@@ -8,7 +8,8 @@ namespace mlyn {
 
 struct ComputerPlayer::Job {
     Job(const Game& original, const SearchLimits& searchLimits, std::uint64_t gen)
-        : game(original, view), limits(searchLimits), generation(gen) {
+        : game(original, view), limits(searchLimits), generation(gen)
+    {
         limits.stop = &stop;
     }
     Job(const Job&) = delete;
@@ -23,7 +24,8 @@ struct ComputerPlayer::Job {
 };
 
 ComputerPlayer::ComputerPlayer(MoveChooser chooser)
-    : m_chooser(std::move(chooser)), m_worker(std::make_unique<QObject>()) {
+    : m_chooser(std::move(chooser)), m_worker(std::make_unique<QObject>())
+{
     if (!m_chooser) {
         m_chooser = [engine = std::make_shared<Engine>()](const Game& game,
                                                           const SearchLimits& limits) {
@@ -35,7 +37,8 @@ ComputerPlayer::ComputerPlayer(MoveChooser chooser)
     m_thread.start();
 }
 
-ComputerPlayer::~ComputerPlayer() {
+ComputerPlayer::~ComputerPlayer()
+{
     stop();
     m_thread.quit();
     m_thread.wait();
@@ -43,7 +46,8 @@ ComputerPlayer::~ComputerPlayer() {
     // still on their way to this object are dropped with it.
 }
 
-void ComputerPlayer::think(const Game& game, const SearchLimits& limits, std::uint64_t generation) {
+void ComputerPlayer::think(const Game& game, const SearchLimits& limits, std::uint64_t generation)
+{
     stop();
     auto job = std::make_shared<Job>(game, limits, generation);
     m_job = job;
@@ -69,7 +73,8 @@ void ComputerPlayer::think(const Game& game, const SearchLimits& limits, std::ui
         Qt::QueuedConnection);
 }
 
-void ComputerPlayer::stop() {
+void ComputerPlayer::stop()
+{
     if (m_job)
         m_job->stop = true;
     m_job.reset();

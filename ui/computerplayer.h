@@ -21,7 +21,7 @@ using MoveChooser = std::function<std::vector<int>(const Game&, const SearchLimi
 // the game it was asked for.
 class ComputerPlayer : public QObject {
     Q_OBJECT
-  public:
+public:
     // Without a chooser an Engine, owned by the worker thread, chooses.
     explicit ComputerPlayer(MoveChooser chooser = {});
     // Stops the search and waits for the worker thread, which ends within milliseconds.
@@ -34,11 +34,11 @@ class ComputerPlayer : public QObject {
     void think(const Game& game, const SearchLimits& limits, std::uint64_t generation);
     void stop();
 
-  signals:
+signals:
     // The points to click in the game of that generation.
     void moveChosen(std::uint64_t generation, const std::vector<int>& points);
 
-  private:
+private:
     struct Job;
 
     MoveChooser m_chooser;
