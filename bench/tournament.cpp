@@ -129,6 +129,7 @@ Options parse(int argc, char* argv[]) {
 
 struct MoveTimes {
     std::chrono::microseconds longest{};
+    std::chrono::microseconds total{};
     long moves = 0;
     long overBudget = 0;
 };
@@ -154,6 +155,7 @@ class EnginePlayer : public Player {
         const auto spent =
             std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - begin);
         times.longest = std::max(times.longest, spent);
+        times.total += spent;
         ++times.moves;
         times.overBudget += spent > m_limits.time;
         return clicks;
@@ -369,6 +371,7 @@ void play(Pairing& pairing, const Options& options, const Board& board, std::siz
             if (const auto* e = dynamic_cast<const EnginePlayer*>(p)) {
                 MoveTimes& t = times[std::size_t(e->level())];
                 t.longest = std::max(t.longest, e->times.longest);
+                t.total += e->times.total;
                 t.moves += e->times.moves;
                 t.overBudget += e->times.overBudget;
             }
@@ -583,11 +586,11 @@ int main(int argc, char* argv[]) {
         if (t.moves == 0)
             continue;
         const auto limit = std::chrono::microseconds(budget[std::size_t(level)]);
-        figures.push_back({std::string("Longest move, ") + levelName(level) + " (" +
-                               std::to_string(t.moves) + " moves, " + std::to_string(t.overBudget) +
-                               " over)",
-                           milliseconds(t.longest), "<= " + milliseconds(limit),
-                           t.longest <= limit ? "yes" : "NO"});
+        figures.push_back(
+            {std::string("Longest move, ") + levelName(level) + " (" + std::to_string(t.moves) +
+                 " moves, " + std::to_string(t.overBudget) + " over)",
+             milliseconds(t.longest) + " (mean " + milliseconds(t.total / t.moves) + ")",
+             "<= " + milliseconds(limit), t.longest <= limit ? "yes" : "NO"});
     }
     std::puts("");
     printTable(figures);
