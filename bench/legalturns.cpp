@@ -6,7 +6,8 @@
 
 namespace mlyn {
 
-int actor(const Game& game) {
+int actor(const Game& game)
+{
     if (game.JEMLYN(game.Z) != 0 && !game.OZNACENE)
         return game.JEMLYN(game.Z);
     if (game.POLOZENE < Placements)
@@ -14,7 +15,8 @@ int actor(const Game& game) {
     return game.POLOZENE % 2 == 1 ? Blue : Red;
 }
 
-int announcedWinner(const Game& game) {
+int announcedWinner(const Game& game)
+{
     if (!game.hasBoard())
         return Empty;
     // In the order the game announces them, so that the later announcement wins.
@@ -37,7 +39,8 @@ struct State {
 
     explicit State(const Game& g)
         : Z(g.Z), Z2(g.OZNACENE ? g.Z2 : 0), HRAC1(g.HRAC1), HRAC2(g.HRAC2), POLOZENE(g.POLOZENE),
-          OZNACENE(g.OZNACENE) {
+          OZNACENE(g.OZNACENE)
+    {
         for (int p = 1; p <= PointCount; ++p)
             owners[p] = g.A[p].HRAC;
     }
@@ -47,7 +50,8 @@ struct State {
 
 } // namespace
 
-std::vector<Turn> legalTurns(const Game& game, View& view) {
+std::vector<Turn> legalTurns(const Game& game, View& view)
+{
     std::vector<Turn> turns;
     if (!game.hasBoard() || announcedWinner(game) != Empty)
         return turns;

@@ -24,7 +24,9 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <sys/resource.h>
 #include <thread>
+#include <time.h>
 #include <vector>
 
 namespace {
@@ -34,11 +36,13 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int LevelCount = 3;
 
-const char* levelName(Level level) {
+const char* levelName(Level level)
+{
     return level == Level::Easy ? "easy" : level == Level::Normal ? "normal" : "hard";
 }
 
-std::uint64_t mix(std::uint64_t x) {
+std::uint64_t mix(std::uint64_t x)
+{
     // splitmix64: neighbouring seeds give unrelated streams.
     x += 0x9e3779b97f4a7c15ULL;
     x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
@@ -46,12 +50,13 @@ std::uint64_t mix(std::uint64_t x) {
     return x ^ (x >> 31);
 }
 
-std::uint64_t mix(std::uint64_t a, std::uint64_t b) {
+std::uint64_t mix(std::uint64_t a, std::uint64_t b)
+{
     return mix(mix(a) ^ b);
 }
 
 struct Options {
-    int games = 20;
+    int games = 40;
     double timeScale = 0.1;
     int threads = 2;
     std::uint64_t seed = 1;
@@ -62,7 +67,8 @@ struct Options {
     bool probes = true;
 };
 
-[[noreturn]] void usage(const std::string& problem) {
+[[noreturn]] void usage(const std::string& problem)
+{
     std::fprintf(stderr,
                  "mlyn_tournament: %s\n"
                  "options: --games N (a pairing, even), --time-scale X (of the levels' time),\n"
@@ -73,7 +79,8 @@ struct Options {
     std::exit(2);
 }
 
-double number(const char* name, const char* text, double low, double high) {
+double number(const char* name, const char* text, double low, double high)
+{
     char* end = nullptr;
     const double value = std::strtod(text, &end);
     if (end == text || *end != '\0' || !(value >= low && value <= high))
@@ -81,7 +88,8 @@ double number(const char* name, const char* text, double low, double high) {
     return value;
 }
 
-std::vector<std::string> split(const std::string& text, char by) {
+std::vector<std::string> split(const std::string& text, char by)
+{
     std::vector<std::string> parts;
     std::size_t from = 0;
     for (std::size_t at; (at = text.find(by, from)) != std::string::npos; from = at + 1)
@@ -90,7 +98,8 @@ std::vector<std::string> split(const std::string& text, char by) {
     return parts;
 }
 
-Options parse(int argc, char* argv[]) {
+Options parse(int argc, char* argv[])
+{
     Options o;
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
@@ -143,11 +152,13 @@ class Player {
 
 class EnginePlayer : public Player {
   public:
-    EnginePlayer(Level level, double timeScale) : m_limits(limitsFor(level)) {
+    EnginePlayer(Level level, double timeScale) : m_limits(limitsFor(level))
+    {
         const double scaled = double(m_limits.time.count()) * timeScale;
         m_limits.time = std::chrono::milliseconds(std::max(1L, std::lround(scaled)));
     }
-    std::vector<int> turn(const Game& game, std::uint64_t seed) override {
+    std::vector<int> turn(const Game& game, std::uint64_t seed) override
+    {
         SearchLimits limits = m_limits;
         limits.seed = seed;
         const auto begin = Clock::now();
@@ -172,7 +183,8 @@ class EnginePlayer : public Player {
 // Any complete turn, each distinct resulting position equally likely.
 class RandomPlayer : public Player {
   public:
-    std::vector<int> turn(const Game& game, std::uint64_t seed) override {
+    std::vector<int> turn(const Game& game, std::uint64_t seed) override
+    {
         NullView view;
         const std::vector<Turn> turns = legalTurns(game, view);
         if (turns.empty())
@@ -183,7 +195,8 @@ class RandomPlayer : public Player {
     }
 };
 
-int stonesInMills(const Game& game, int owner) {
+int stonesInMills(const Game& game, int owner)
+{
     int count = 0;
     for (int p = 1; p <= PointCount; ++p)
         count += game.A[p].HRAC == owner && game.JEVMLYNE(p);
@@ -194,7 +207,8 @@ int stonesInMills(const Game& game, int owner) {
 // opponent's, then own stones standing in mills against the opponent's; ties at random.
 class GreedyPlayer : public Player {
   public:
-    std::vector<int> turn(const Game& game, std::uint64_t seed) override {
+    std::vector<int> turn(const Game& game, std::uint64_t seed) override
+    {
         NullView view;
         const std::vector<Turn> turns = legalTurns(game, view);
         if (turns.empty())
@@ -230,7 +244,8 @@ struct PlayerKind {
     std::optional<Level> level; // none for the random and the greedy player
 };
 
-std::optional<PlayerKind> playerKind(const std::string& name) {
+std::optional<PlayerKind> playerKind(const std::string& name)
+{
     if (name == "random" || name == "greedy")
         return PlayerKind{name, std::nullopt};
     if (const auto level = levelFromName(name))
@@ -238,7 +253,8 @@ std::optional<PlayerKind> playerKind(const std::string& name) {
     return std::nullopt;
 }
 
-std::unique_ptr<Player> makePlayer(const PlayerKind& kind, double timeScale) {
+std::unique_ptr<Player> makePlayer(const PlayerKind& kind, double timeScale)
+{
     if (kind.level)
         return std::make_unique<EnginePlayer>(*kind.level, timeScale);
     if (kind.name == "random")
@@ -257,7 +273,8 @@ struct GameResult {
     std::string fault;  // a player that broke the harness's rules loses the game
 };
 
-std::string describe(const std::vector<int>& clicks) {
+std::string describe(const std::vector<int>& clicks)
+{
     std::string text;
     for (int p : clicks) {
         if (!text.empty())
@@ -270,7 +287,8 @@ std::string describe(const std::vector<int>& clicks) {
 // One game, `first` playing blue when firstIsBlue. The first `randomOpenings` turns are drawn at
 // random from the game's seed, whoever's turn it is.
 GameResult playGame(const Board& board, Player& first, Player& second, bool firstIsBlue,
-                    std::uint64_t gameSeed, int randomOpenings, int maxTurns) {
+                    std::uint64_t gameSeed, int randomOpenings, int maxTurns)
+{
     NullView view;
     Game game(view);
     game.start(board);
@@ -336,7 +354,8 @@ struct Tally {
     std::vector<std::string> faults;
 };
 
-Tally tally(const Pairing& pairing) {
+Tally tally(const Pairing& pairing)
+{
     Tally t;
     for (const GameResult& r : pairing.results) {
         t.wins += r.outcome == Outcome::FirstWins;
@@ -353,7 +372,8 @@ Tally tally(const Pairing& pairing) {
 
 // Plays the pairing's games on `threads` workers, each with players of its own.
 void play(Pairing& pairing, const Options& options, const Board& board, std::size_t index,
-          std::array<MoveTimes, LevelCount>& times) {
+          std::array<MoveTimes, LevelCount>& times)
+{
     pairing.results.assign(std::size_t(options.games), {});
     std::atomic<int> next{0};
     std::mutex merge;
@@ -392,13 +412,15 @@ void play(Pairing& pairing, const Options& options, const Board& board, std::siz
 struct Probe {
     const char* name;
     SearchInfo info;
+    double cpuSeconds; // of this thread, so that other load on the machine does not count
 };
 
 // A moving-phase position, blue to move, seven stones a side and no mill standing: rows of the
 // board from the top, '.' empty, 'b' blue, 'r' red.
 constexpr const char* MiddleGame = "rb. .br b.r .b.rb. rb. .r. .br";
 
-std::optional<Game> middleGame(const Board& board, View& view) {
+std::optional<Game> middleGame(const Board& board, View& view)
+{
     Game game(view);
     game.start(board);
     game.HRAC1 = game.HRAC2 = 0;
@@ -419,23 +441,44 @@ std::optional<Game> middleGame(const Board& board, View& view) {
     return game;
 }
 
-SearchInfo searchOneSecond(const Game& game) {
+double threadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+double processCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) {
+        return double(t.tv_sec) + double(t.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+Probe searchOneSecond(const char* name, const Game& game)
+{
     Engine engine;
     SearchLimits limits = limitsFor(Level::Hard);
     limits.time = std::chrono::seconds(1);
+    const double begin = threadCpuSeconds();
     engine.chooseMove(game, limits);
-    return engine.lastSearch();
+    return {name, engine.lastSearch(), threadCpuSeconds() - begin};
 }
 
 // ---- Output ----------------------------------------------------------------------------------
 
-std::string format(const char* pattern, double value) {
+std::string format(const char* pattern, double value)
+{
     char text[64];
     std::snprintf(text, sizeof text, pattern, value);
     return text;
 }
 
-void printTable(const std::vector<std::vector<std::string>>& cells) {
+void printTable(const std::vector<std::vector<std::string>>& cells)
+{
     std::vector<std::size_t> width(cells[0].size(), 0);
     for (const auto& line : cells)
         for (std::size_t c = 0; c < line.size(); ++c)
@@ -459,13 +502,15 @@ void printTable(const std::vector<std::vector<std::string>>& cells) {
     }
 }
 
-std::string milliseconds(std::chrono::microseconds t) {
+std::string milliseconds(std::chrono::microseconds t)
+{
     return format("%.1f ms", double(t.count()) / 1000);
 }
 
 } // namespace
 
-int main(int argc, char* argv[]) {
+int main(int argc, char* argv[])
+{
     const Options options = parse(argc, argv);
     Board board;
     try {
@@ -518,20 +563,25 @@ int main(int argc, char* argv[]) {
         NullView view;
         Game opening(view);
         opening.start(board);
-        probes.push_back({"opening, empty board", searchOneSecond(opening)});
+        probes.push_back(searchOneSecond("opening, empty board", opening));
         if (const std::optional<Game> middle = middleGame(board, view))
-            probes.push_back({"middle game, 7 v 7 moving", searchOneSecond(*middle)});
+            probes.push_back(searchOneSecond("middle game, 7 v 7 moving", *middle));
         else
             std::puts("The middle-game position does not fit this board; left out");
     }
 
     std::array<MoveTimes, LevelCount> times{};
+    const double cpuBefore = processCpuSeconds();
+    double wall = 0;
     for (std::size_t i = 0; i < pairings.size(); ++i) {
         play(pairings[i], options, board, i, times);
         std::fprintf(stderr, "%s: %d games in %.1f s\n", pairings[i].name.c_str(), options.games,
                      pairings[i].seconds);
         std::fflush(stderr);
+        wall += pairings[i].seconds;
     }
+    const int threads = std::min(options.threads, options.games);
+    const double cpuShare = wall > 0 ? (processCpuSeconds() - cpuBefore) / (wall * threads) : 0;
 
     std::vector<std::vector<std::string>> results{{"Pairing (for the first)", "Games", "Wins",
                                                    "Losses", "Unfinished", "Score", "Turns", "Time",
@@ -566,19 +616,23 @@ int main(int argc, char* argv[]) {
     std::vector<std::vector<std::string>> figures{{"Engine figure", "Value", "Goal", "Meets"}};
     if (!probes.empty()) {
         std::uint64_t nodes = 0;
-        double seconds = 0;
+        double seconds = 0, cpu = 0;
         for (const Probe& p : probes) {
             nodes += p.info.nodes;
             seconds += double(p.info.elapsed.count()) / 1e6;
+            cpu += p.cpuSeconds;
         }
-        const double perSecond = seconds > 0 ? double(nodes) / seconds : 0;
-        figures.push_back({"Nodes a second, one thread (hard, the positions below)",
-                           format("%.2f M", perSecond / 1e6), ">= 2 M",
-                           perSecond >= 2e6 ? "yes" : "NO"});
+        const double perSecond = cpu > 0 ? double(nodes) / cpu : 0;
+        const double perWallSecond = seconds > 0 ? double(nodes) / seconds : 0;
+        figures.push_back({"Nodes a CPU second, one thread (hard, the positions below)",
+                           format("%.2f M", perSecond / 1e6) +
+                               format(" (%.2f M a second of wall clock)", perWallSecond / 1e6),
+                           ">= 2 M", perSecond >= 2e6 ? "yes" : "NO"});
         for (const Probe& p : probes)
             figures.push_back({std::string("Depth completed in 1 s, ") + p.name,
                                std::to_string(p.info.depth) + " plies (" +
-                                   format("%.2f M nodes)", double(p.info.nodes) / 1e6),
+                                   format("%.2f M nodes, ", double(p.info.nodes) / 1e6) +
+                                   format("%.2f s of CPU)", p.cpuSeconds),
                                "-", "-"});
     }
     for (Level level : {Level::Easy, Level::Normal, Level::Hard}) {
@@ -595,11 +649,13 @@ int main(int argc, char* argv[]) {
     std::puts("");
     printTable(figures);
 
-    std::printf("\nWins, losses and score are the first-named side's; a game still going after %d "
-                "turns is unfinished and\nscores a half. Turns: the mean length of the finished "
-                "games. Move times: wall clock around chooseMove,\nwith %d games at a time; "
-                "speed and depth measured alone, before the games\n",
-                options.maxTurns, options.threads);
+    std::printf(
+        "\nWins, losses and score are the first-named side's; a game still going after %d "
+        "turns is unfinished and\nscores a half. Turns: the mean length of the finished "
+        "games. Move times: wall clock around chooseMove,\nwith %d games at a time, "
+        "which had %.0f %% of %d cores (the rest went to other programs). Speed and depth:\n"
+        "measured alone, before the games\n",
+        options.maxTurns, threads, 100 * cpuShare, threads);
     if (stuck > 0)
         std::printf("%d games ended with the side to act unable to complete a turn; counted "
                     "unfinished\n",

@@ -15,7 +15,8 @@ class TestLegalTurns : public QObject {
     void counts();
 };
 
-void TestLegalTurns::counts_data() {
+void TestLegalTurns::counts_data()
+{
     QTest::addColumn<QString>("owners");
     QTest::addColumn<int>("turn");
     QTest::addColumn<int>("z"); // the point last placed or moved to
@@ -37,7 +38,8 @@ void TestLegalTurns::counts_data() {
     QTest::newRow("won: red has two stones") << "bb. ... ... ...... ... ... r.r" << 19 << 0 << 0;
 }
 
-void TestLegalTurns::counts() {
+void TestLegalTurns::counts()
+{
     QFETCH(QString, owners);
     QFETCH(int, turn);
     QFETCH(int, z);
