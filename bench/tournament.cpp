@@ -56,7 +56,7 @@ std::uint64_t mix(std::uint64_t a, std::uint64_t b)
 }
 
 struct Options {
-    int games = 40;
+    int games = 100;
     double timeScale = 0.1;
     int threads = 2;
     std::uint64_t seed = 1;
@@ -549,8 +549,8 @@ int main(int argc, char* argv[])
                 options.games, options.timeScale, budgets.c_str(), options.maxTurns,
                 static_cast<unsigned long long>(options.seed), options.threads);
     if (options.games != 100 || options.timeScale != 1)
-        std::puts("The goals are set for 100 games at the levels' real time: "
-                  "--games 100 --time-scale 1 (hours)");
+        std::puts("A SHORTENED RUN: the goals are set for 100 games at the levels' real time "
+                  "(--games 100 --time-scale 1, one to two hours)");
     if (options.randomOpenings > 0)
         std::printf("Games of the engine against itself open with %d random turns drawn from the "
                     "game's seed; the two games of a pair share it, with colours swapped\n",
