@@ -1,0 +1,31 @@
+#pragma once
+
+#include "game.h"
+#include "view.h"
+
+#include <vector>
+
+namespace mlyn {
+
+// The player whose clicks the game waits for: the owner of a mill that still has to take a
+// stone, else the side to place or to move. Blue or Red.
+int actor(const Game& game);
+
+// Blue or Red once the game has announced that player's win, else Empty; worked out from the
+// game alone, to check the engine's winner() against.
+int announcedWinner(const Game& game);
+
+// A complete turn and the game it leaves.
+struct Turn {
+    std::vector<int> clicks; // points clicked at their centres, in order
+    Game after;
+};
+
+// Every complete turn of the side to act, found without the engine: each sequence of up to three
+// clicks at the points' centres, tried on copies of the game, that hands the game to the other
+// side or ends it. Sequences that lead to the same position count once, with the first sequence
+// found. Empty when the game is won or the side cannot complete a turn. The games in the answer
+// show on `view`.
+std::vector<Turn> legalTurns(const Game& game, View& view);
+
+} // namespace mlyn
