@@ -1,6 +1,8 @@
 // Runs every benchmark and prints one table. Deliberately free of Qt: a child's peak memory as
 // the kernel reports it to wait4 starts from the memory of the process that forked it, so the
 // launcher must stay small for the start-up figures to be the programs' own.
+#include "texttable.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -117,27 +119,7 @@ void printTable(const std::vector<Row>& rows)
     for (const Row& r : rows)
         cells.push_back({r.figure, r.median, r.mean, r.empty, r.ratio, r.instructions, r.goal,
                          r.hasGoal ? (r.meets ? "yes" : "NO") : "-"});
-    std::vector<std::size_t> width(cells[0].size(), 0);
-    for (const auto& line : cells)
-        for (std::size_t c = 0; c < line.size(); ++c)
-            width[c] = std::max(width[c], line[c].size());
-    for (std::size_t l = 0; l < cells.size(); ++l) {
-        std::string text;
-        for (std::size_t c = 0; c < cells[l].size(); ++c) {
-            std::string cell = cells[l][c];
-            cell.resize(width[c], ' ');
-            text += (c ? "  " : "") + cell;
-        }
-        while (!text.empty() && text.back() == ' ')
-            text.pop_back();
-        std::puts(text.c_str());
-        if (l == 0) {
-            std::size_t total = 0;
-            for (std::size_t w : width)
-                total += w + 2;
-            std::puts(std::string(total - 2, '-').c_str());
-        }
-    }
+    bench::printTable(cells);
 }
 
 // The full path of a program on PATH, or "" when there is none.

@@ -9,6 +9,7 @@
 #include "game.h"
 #include "legalturns.h"
 #include "nullview.h"
+#include "texttable.h"
 
 #include <algorithm>
 #include <atomic>
@@ -144,14 +145,14 @@ struct MoveTimes {
 };
 
 class Player {
-  public:
+public:
     virtual ~Player() = default;
     // The clicks of a complete turn for the side to act; empty when it has none.
     virtual std::vector<int> turn(const Game& game, std::uint64_t seed) = 0;
 };
 
 class EnginePlayer : public Player {
-  public:
+public:
     EnginePlayer(Level level, double timeScale) : m_limits(limitsFor(level))
     {
         const double scaled = double(m_limits.time.count()) * timeScale;
@@ -175,14 +176,14 @@ class EnginePlayer : public Player {
 
     MoveTimes times;
 
-  private:
+private:
     Engine m_engine;
     SearchLimits m_limits;
 };
 
 // Any complete turn, each distinct resulting position equally likely.
 class RandomPlayer : public Player {
-  public:
+public:
     std::vector<int> turn(const Game& game, std::uint64_t seed) override
     {
         NullView view;
@@ -206,7 +207,7 @@ int stonesInMills(const Game& game, int owner)
 // Looks one turn ahead: a win first, then stones (in hand and on the board) against the
 // opponent's, then own stones standing in mills against the opponent's; ties at random.
 class GreedyPlayer : public Player {
-  public:
+public:
     std::vector<int> turn(const Game& game, std::uint64_t seed) override
     {
         NullView view;
@@ -477,31 +478,6 @@ std::string format(const char* pattern, double value)
     return text;
 }
 
-void printTable(const std::vector<std::vector<std::string>>& cells)
-{
-    std::vector<std::size_t> width(cells[0].size(), 0);
-    for (const auto& line : cells)
-        for (std::size_t c = 0; c < line.size(); ++c)
-            width[c] = std::max(width[c], line[c].size());
-    for (std::size_t l = 0; l < cells.size(); ++l) {
-        std::string text;
-        for (std::size_t c = 0; c < cells[l].size(); ++c) {
-            std::string cell = cells[l][c];
-            cell.resize(width[c], ' ');
-            text += (c ? "  " : "") + cell;
-        }
-        while (!text.empty() && text.back() == ' ')
-            text.pop_back();
-        std::puts(text.c_str());
-        if (l == 0) {
-            std::size_t total = 0;
-            for (std::size_t w : width)
-                total += w + 2;
-            std::puts(std::string(total - 2, '-').c_str());
-        }
-    }
-}
-
 std::string milliseconds(std::chrono::microseconds t)
 {
     return format("%.1f ms", double(t.count()) / 1000);
@@ -611,7 +587,7 @@ int main(int argc, char* argv[])
         stuck += t.stuck;
     }
     std::puts("");
-    printTable(results);
+    bench::printTable(results);
 
     std::vector<std::vector<std::string>> figures{{"Engine figure", "Value", "Goal", "Meets"}};
     if (!probes.empty()) {
@@ -647,7 +623,7 @@ int main(int argc, char* argv[])
              "<= " + milliseconds(limit), t.longest <= limit ? "yes" : "NO"});
     }
     std::puts("");
-    printTable(figures);
+    bench::printTable(figures);
 
     std::printf(
         "\nWins, losses and score are the first-named side's; a game still going after %d "

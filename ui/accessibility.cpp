@@ -1,6 +1,7 @@
 #include "accessibility.h"
 
 #include "imagecontrol.h"
+#include "texts.h"
 #include "unit1.h"
 
 #include <QAccessible>
@@ -16,18 +17,9 @@ namespace {
 
 using Row = std::array<const char*, 3>; // sk, en, de
 
-int column(const QString& LANG)
-{
-    if (LANG == QLatin1String("en"))
-        return 1;
-    if (LANG == QLatin1String("de"))
-        return 2;
-    return 0;
-}
-
 QString text(const Row& row, const QString& LANG)
 {
-    return QString::fromLatin1(row[column(LANG)]);
+    return QString::fromLatin1(row[languageColumn(LANG)]);
 }
 
 constexpr Row BoardName{"Hracia plocha", "Board", "Spielbrett"};

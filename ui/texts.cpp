@@ -6,15 +6,6 @@ namespace mlyn {
 
 namespace {
 
-int column(const QString& LANG)
-{
-    if (LANG == QLatin1String("en"))
-        return 1;
-    if (LANG == QLatin1String("de"))
-        return 2;
-    return 0;
-}
-
 using Row = std::array<const char*, 3>; // sk, en, de
 
 // In the order of the Message enum.
@@ -49,11 +40,20 @@ constexpr std::array<Captions, 3> CaptionTable{{
 
 } // namespace
 
-QString messageText(Message message, const QString& LANG)
+int languageColumn(const QString& LANG)
 {
-    return QString::fromLatin1(Messages[static_cast<std::size_t>(message)][column(LANG)]);
+    if (LANG == QLatin1String("en"))
+        return 1;
+    if (LANG == QLatin1String("de"))
+        return 2;
+    return 0;
 }
 
-const Captions& captions(const QString& LANG) { return CaptionTable[column(LANG)]; }
+QString messageText(Message message, const QString& LANG)
+{
+    return QString::fromLatin1(Messages[static_cast<std::size_t>(message)][languageColumn(LANG)]);
+}
+
+const Captions& captions(const QString& LANG) { return CaptionTable[languageColumn(LANG)]; }
 
 } // namespace mlyn

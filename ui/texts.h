@@ -18,6 +18,8 @@ struct Captions {
 };
 
 // LANG is "sk", "en" or "de".
+// The column of LANG in tables of texts ordered Slovak, English, German; Slovak for any other.
+int languageColumn(const QString& LANG);
 QString messageText(Message message, const QString& LANG);
 const Captions& captions(const QString& LANG);
 
