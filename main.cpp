@@ -8,16 +8,22 @@
 
 int main(int argc, char* argv[])
 {
-    QApplication application(argc, argv);
-    QApplication::setApplicationVersion(QStringLiteral(MLYN_VERSION));
-    // Lets the desktop match the window to its menu entry, Wayland included.
-    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.mlyn.Mlyn"));
-    const mlyn::CommandLine options = mlyn::readCommandLine(QApplication::arguments());
+    QCoreApplication::setApplicationVersion(QStringLiteral(MLYN_VERSION));
+    // Read before the window system is reached, so that --help, --version and a mistake are
+    // answered on a machine without a display too.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const mlyn::CommandLine options = mlyn::readCommandLine(mlyn::withoutQtOptions(arguments));
     if (options.exitCode) {
         std::fputs(options.output.toLocal8Bit().constData(), stdout);
         std::fputs(options.error.toLocal8Bit().constData(), stderr);
         return *options.exitCode;
     }
+
+    QApplication application(argc, argv);
+    // Lets the desktop match the window to its menu entry, Wayland included.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.mlyn.Mlyn"));
     mlyn::ModalBoxes boxes;
     mlyn::TForm1 Form1(boxes);
     if (options.computer != mlyn::Empty) {

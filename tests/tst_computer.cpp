@@ -212,6 +212,12 @@ void TestComputer::commandLine_data()
         << "'--computer' is given more than once";
     QTest::newRow("a stray argument")
         << QStringList{"red"} << 2 << none << normal << "Unexpected argument 'red'";
+    QTest::newRow("Qt's own options are left to Qt")
+        << QStringList{"-platform", "offscreen", "--computer", "red", "-reverse", "-style=fusion"}
+        << -1 << int(Red) << normal << "";
+    QTest::newRow("a mistake after Qt's options")
+        << QStringList{"--style", "fusion", "--level", "hard"} << 2 << none << normal
+        << "needs '--computer red'";
 }
 
 void TestComputer::commandLine()
@@ -221,7 +227,8 @@ void TestComputer::commandLine()
     QFETCH(int, computer);
     QFETCH(int, level);
     QFETCH(QString, error);
-    const mlyn::CommandLine read = mlyn::readCommandLine(QStringList{"mlyn"} + arguments);
+    const mlyn::CommandLine read =
+        mlyn::readCommandLine(mlyn::withoutQtOptions(QStringList{"mlyn"} + arguments));
     QCOMPARE(read.exitCode.value_or(-1), exitCode);
     if (exitCode != 0)
         QVERIFY(read.output.isEmpty());
@@ -243,6 +250,11 @@ void TestComputer::programEndsOnABadCommandLine_data()
     QTest::addColumn<QString>("error");
     QTest::newRow("version") << QStringList{"--version"} << 0 << "mlyn 1.0\n"
                              << "";
+    QTest::newRow("help") << QStringList{"--help"} << 0
+                          << "Usage: mlyn [options]\n"
+                             "The board game Mill, for two people at one mouse or for one person "
+                             "against the computer.\n"
+                          << "";
     QTest::newRow("bad level") << QStringList{"--computer", "red", "--level", "expert"} << 2 << ""
                                << "mlyn: Bad level 'expert' for --level: use easy, normal or "
                                   "hard.\nTry 'mlyn --help' for the options.\n";
@@ -254,19 +266,24 @@ void TestComputer::programEndsOnABadCommandLine()
     QFETCH(int, exitCode);
     QFETCH(QString, output);
     QFETCH(QString, error);
-    // In a folder without data/: a window would show an error box and wait for it, so ending on
-    // its own also shows that no window was made.
+    // In a folder without data/ and with no display to reach: a window would show an error box
+    // and wait, or Qt would give up, so ending on its own with the answer shows that none was
+    // needed.
     QTemporaryDir empty;
     QProcess program;
     program.setWorkingDirectory(empty.path());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    program.setProcessEnvironment(environment);
     program.start(QStringLiteral(MLYN_PROGRAM), arguments);
     QVERIFY(program.waitForFinished(60000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), exitCode);
-    QCOMPARE(QString::fromLocal8Bit(program.readAllStandardOutput()), output);
-    // Qt may warn about the environment on stderr; the message is the last thing there.
-    const QString said = QString::fromLocal8Bit(program.readAllStandardError());
-    QVERIFY2(said.endsWith(error), qPrintable(said));
+    const QString printed = QString::fromLocal8Bit(program.readAllStandardOutput());
+    QVERIFY2(output.isEmpty() ? printed.isEmpty() : printed.startsWith(output), qPrintable(printed));
+    QCOMPARE(QString::fromLocal8Bit(program.readAllStandardError()), error);
 }
 
 void TestComputer::shortGameShowsAsAPersonsClicks_data()

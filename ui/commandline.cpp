@@ -2,8 +2,38 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 
 namespace mlyn {
+
+QStringList withoutQtOptions(const QStringList& arguments)
+{
+    // Qt's documented options of QGuiApplication, its X11 platform and QApplication.
+    static const QStringList withValue{
+        "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+        "qwindowicon", "qwindowtitle", "session", "display", "geometry", "name", "title",
+        "style", "stylesheet"};
+    static const QStringList alone{"reverse", "widgetcount", "nograb", "dograb", "sync",
+                                   "qmljsdebugger"};
+    QStringList kept;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        QString name = argument.startsWith(QLatin1String("--")) ? argument.mid(2)
+                       : argument.startsWith(QLatin1Char('-')) ? argument.mid(1)
+                                                               : QString();
+        const bool joined = name.contains(QLatin1Char('='));
+        name = name.section(QLatin1Char('='), 0, 0);
+        if (i > 0 && withValue.contains(name)) {
+            if (!joined)
+                ++i;
+            continue;
+        }
+        if (i > 0 && alone.contains(name))
+            continue;
+        kept << argument;
+    }
+    return kept;
+}
 
 CommandLine readCommandLine(const QStringList& arguments)
 {
@@ -31,7 +61,7 @@ CommandLine readCommandLine(const QStringList& arguments)
     parser.addOption(level);
 
     CommandLine result;
-    const QString program = QCoreApplication::applicationName();
+    const QString program = QFileInfo(arguments.value(0)).fileName();
     const auto fail = [&](const QString& why) {
         result.exitCode = UsageError;
         result.error =
@@ -42,7 +72,8 @@ CommandLine readCommandLine(const QStringList& arguments)
         return fail(parser.errorText());
     if (parser.isSet(help)) {
         result.exitCode = 0;
-        result.output = parser.helpText();
+        // Without an application object the parser cannot name the program itself.
+        result.output = parser.helpText().replace(QLatin1String("<executable_name>"), program);
         return result;
     }
     if (parser.isSet(version)) {

@@ -23,8 +23,12 @@ struct CommandLine {
 // Status of a program ended by a mistake on its command line.
 inline constexpr int UsageError = 2;
 
-// arguments as QCoreApplication::arguments() gives them: the program first, Qt's own options
-// already taken out.
+// arguments as main receives them, the program first, with Qt's own options taken out.
 CommandLine readCommandLine(const QStringList& arguments);
+
+// The arguments without the options that QApplication takes for itself (-platform NAME,
+// -style NAME, -reverse ...), so that the program's own can be read before the window system
+// is reached.
+QStringList withoutQtOptions(const QStringList& arguments);
 
 } // namespace mlyn
