@@ -138,7 +138,7 @@ void describeForScreenReaders(TForm1& form)
                 .arg(stonesOnBoard(f->game, Red));
         });
 
-    // The reserves are the parts of the background left and right of the board.
+    // The reserves are the areas of the background left and right of the board.
     struct Reserve {
         QRect area;
         Owner owner;
