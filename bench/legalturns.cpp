@@ -6,15 +6,6 @@
 
 namespace mlyn {
 
-int actor(const Game& game)
-{
-    if (game.JEMLYN(game.Z) != 0 && !game.OZNACENE)
-        return game.JEMLYN(game.Z);
-    if (game.POLOZENE < Placements)
-        return game.POLOZENE % 2 == 0 ? Blue : Red;
-    return game.POLOZENE % 2 == 1 ? Blue : Red;
-}
-
 int announcedWinner(const Game& game)
 {
     if (!game.hasBoard())
@@ -55,7 +46,7 @@ std::vector<Turn> legalTurns(const Game& game, View& view)
     std::vector<Turn> turns;
     if (!game.hasBoard() || announcedWinner(game) != Empty)
         return turns;
-    const int me = actor(game);
+    const int me = game.toAct();
     std::vector<State> seen; // the positions the turns lead to
     std::vector<int> clicks;
     auto explore = [&](auto&& self, const Game& from) -> void {
@@ -65,7 +56,7 @@ std::vector<Turn> legalTurns(const Game& game, View& view)
             g.click(from.A[p].X, from.A[p].Y);
             clicks.push_back(p);
             const State after(g);
-            if (announcedWinner(g) != Empty || actor(g) != me) {
+            if (announcedWinner(g) != Empty || g.toAct() != me) {
                 if (std::find(seen.begin(), seen.end(), after) == seen.end()) {
                     seen.push_back(after);
                     turns.push_back({clicks, g});

@@ -7,10 +7,6 @@
 
 namespace mlyn {
 
-// The player whose clicks the game waits for: the owner of a mill that still has to take a
-// stone, else the side to place or to move. Blue or Red.
-int actor(const Game& game);
-
 // Blue or Red once the game has announced that player's win, else Empty; worked out from the
 // game alone, to check the engine's winner() against.
 int announcedWinner(const Game& game);

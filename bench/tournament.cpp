@@ -214,7 +214,7 @@ public:
         const std::vector<Turn> turns = legalTurns(game, view);
         if (turns.empty())
             return {};
-        const int me = actor(game);
+        const int me = game.toAct();
         const int them = me == Blue ? Red : Blue;
         std::vector<std::size_t> best;
         long bestScore = 0;
@@ -315,7 +315,7 @@ GameResult playGame(const Board& board, Player& first, Player& second, bool firs
         }
         if (result.turns == maxTurns)
             return result;
-        const int side = actor(game);
+        const int side = game.toAct();
         Player& player = side == firstColour ? first : second;
         const std::uint64_t seed = mix(gameSeed, std::uint64_t(result.turns));
         const std::vector<int> clicks =
@@ -332,11 +332,11 @@ GameResult playGame(const Board& board, Player& first, Player& second, bool firs
             const int p = clicks[i];
             if (p < 1 || p > PointCount)
                 return lose(side, "clicks outside the points " + describe(clicks));
-            if (winner(game) != Empty || actor(game) != side)
+            if (winner(game) != Empty || game.toAct() != side)
                 return lose(side, "clicks beyond the end of the turn " + describe(clicks));
             game.click(game.A[p].X, game.A[p].Y);
         }
-        if (winner(game) == Empty && actor(game) == side)
+        if (winner(game) == Empty && game.toAct() == side)
             return lose(side, "clicks that leave the turn unfinished " + describe(clicks));
     }
 }

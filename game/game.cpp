@@ -56,6 +56,15 @@ void Game::click(int x, int y)
         m_view->showEndMessage(Message::BlueWins);
 }
 
+int Game::toAct() const
+{
+    if (const int mill = JEMLYN(Z); mill != 0 && !OZNACENE)
+        return mill;
+    if (POLOZENE < Placements)
+        return POLOZENE % 2 == 0 ? Blue : Red;
+    return POLOZENE % 2 == 1 ? Blue : Red;
+}
+
 int Game::hitTest() const
 {
     int hit = 0;

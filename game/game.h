@@ -42,6 +42,10 @@ public:
     // allows, then announce a winner.
     void click(int x, int y);
 
+    // The player whose click the game waits for: the owner of a mill that still has to take a
+    // stone, else the one whose turn the count of placements gives.
+    int toAct() const;
+
     // The point whose 80 x 80 cell holds (SURX, SURY), or 0.
     int hitTest() const;
     // 1 or 2 when the stone at p stands in a mill of that owner, else 0; 0 for the sentinel.

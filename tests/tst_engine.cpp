@@ -75,15 +75,6 @@ Board boardOf(Shape shape)
     return b;
 }
 
-int actor(const Game& g)
-{
-    if (const int mill = g.JEMLYN(g.Z); mill != 0 && !g.OZNACENE)
-        return mill;
-    if (g.POLOZENE < Placements)
-        return g.POLOZENE % 2 == 0 ? Blue : Red;
-    return g.POLOZENE % 2 == 1 ? Blue : Red;
-}
-
 bool pending(const Game& g) { return !g.OZNACENE && g.JEMLYN(g.Z) != 0; }
 
 // What a turn leaves behind, as far as the rest of the game can tell.
@@ -141,7 +132,7 @@ std::map<State, std::vector<int>> turnsByClicking(const Game& game)
     if (winner(game) != Empty)
         return turns;
     NullView view;
-    const int me = actor(game);
+    const int me = game.toAct();
     std::vector<int> clicks;
     // A step already tried with as many clicks left or more has nothing new to show.
     std::map<Step, std::size_t> tried;
@@ -151,7 +142,7 @@ std::map<State, std::vector<int>> turnsByClicking(const Game& game)
             Game g(from, view);
             click(g, p);
             clicks.push_back(p);
-            if (winner(g) != Empty || actor(g) != me) {
+            if (winner(g) != Empty || g.toAct() != me) {
                 turns.emplace(stateOf(g), clicks);
             } else if (const Step after = stepOf(g); after != before && clicks.size() < 3) {
                 auto [it, fresh] = tried.emplace(after, clicks.size());
@@ -172,14 +163,14 @@ std::optional<State> playTurn(const Game& game, const std::vector<int>& clicks, 
 {
     NullView view;
     Game g(game, view);
-    const int me = actor(game);
+    const int me = game.toAct();
     for (std::size_t i = 0; i < clicks.size(); ++i) {
         if (clicks[i] < 1 || clicks[i] > PointCount) {
             why = QStringLiteral("click at %1").arg(clicks[i]);
             return std::nullopt;
         }
         click(g, clicks[i]);
-        const bool over = winner(g) != Empty || actor(g) != me;
+        const bool over = winner(g) != Empty || g.toAct() != me;
         if (over != (i + 1 == clicks.size())) {
             why = QStringLiteral("turn %1 after click %2 of %3")
                       .arg(over ? "over" : "not over")

@@ -54,18 +54,18 @@ void TestLegalTurns::counts()
     game.HRAC1 = turn < Placements ? blue + StonesPerPlayer - (turn + 1) / 2 : blue;
     game.HRAC2 = turn < Placements ? red + StonesPerPlayer - turn / 2 : red;
 
-    const int side = actor(game);
+    const int side = game.toAct();
     const std::vector<Turn> turns = legalTurns(game, view);
     QCOMPARE(int(turns.size()), expected);
     for (const Turn& t : turns) {
         // Replayed click by click, the turn stays the side's until its last click.
         Game replay(game, view);
         for (std::size_t i = 0; i < t.clicks.size(); ++i) {
-            QCOMPARE(actor(replay), side);
+            QCOMPARE(replay.toAct(), side);
             replay.click(replay.A[t.clicks[i]].X, replay.A[t.clicks[i]].Y);
         }
         QCOMPARE(testing::owners(replay), testing::owners(t.after));
-        QVERIFY(actor(replay) != side || announcedWinner(replay) != Empty);
+        QVERIFY(replay.toAct() != side || announcedWinner(replay) != Empty);
     }
 }
 

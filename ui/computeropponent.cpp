@@ -5,21 +5,6 @@
 
 namespace mlyn {
 
-namespace {
-
-// The player whose click the game waits for: the owner of a mill that still has to take a stone,
-// else the one whose turn the count of placements gives.
-int sideToAct(const Game& game)
-{
-    if (const int mill = game.JEMLYN(game.Z); mill != 0 && !game.OZNACENE)
-        return mill;
-    if (game.POLOZENE < Placements)
-        return game.POLOZENE % 2 == 0 ? Blue : Red;
-    return game.POLOZENE % 2 == 1 ? Blue : Red;
-}
-
-} // namespace
-
 ComputerOpponent::ComputerOpponent(const Game& game, ComputerSettings settings,
                                    std::function<void(int point)> click)
     : m_game(game), m_settings(std::move(settings)), m_click(std::move(click)),
@@ -41,7 +26,7 @@ bool ComputerOpponent::hasTurn() const
 bool ComputerOpponent::mustAct() const
 {
     return m_game.hasBoard() && !m_over && winner(m_game) == Empty &&
-           sideToAct(m_game) == m_settings.colour;
+           m_game.toAct() == m_settings.colour;
 }
 
 void ComputerOpponent::noteWinner()
