@@ -332,6 +332,8 @@ private slots:
     void nothingToDo();
     void findsTheTurn_data();
     void findsTheTurn();
+    void keepsItsTurnsAtFixedDepth_data();
+    void keepsItsTurnsAtFixedDepth();
     void easyDiffersFromHard();
     void stopSetBeforehandStillAnswers();
     void oneTurnIsAnsweredWithoutSearch();
@@ -527,6 +529,47 @@ void TestEngine::findsTheTurn()
         QVERIFY(clicks.size() >= static_cast<std::size_t>(start.size()));
         QCOMPARE(QList<int>(clicks.begin(), clicks.begin() + start.size()), start);
     }
+}
+
+// The turns that the engine chose once, searched to a fixed depth so that no clock can change
+// them: a change meant to leave the search as it is (a split, a rename) keeps them all.
+void TestEngine::keepsItsTurnsAtFixedDepth_data()
+{
+    QTest::addColumn<QList<int>>("clicks");
+    QTest::addColumn<QList<int>>("chosen");
+    QFile file(QStringLiteral(MLYN_FIXED_DEPTH_FILE));
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const auto points = [](const QString& text) {
+        QList<int> list;
+        for (const QString& p : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            list.append(p.toInt());
+        return list;
+    };
+    int row = 0;
+    while (!file.atEnd()) {
+        const QString line = QString::fromLatin1(file.readLine()).trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const QStringList parts = line.split(QLatin1Char('|'));
+        QCOMPARE(parts.size(), 2);
+        QTest::addRow("position %d", row++) << points(parts[0]) << points(parts[1]);
+    }
+    QVERIFY(row > 0);
+}
+
+void TestEngine::keepsItsTurnsAtFixedDepth()
+{
+    QFETCH(QList<int>, clicks);
+    QFETCH(QList<int>, chosen);
+    NullView view;
+    Game g(view);
+    g.start(standardBoard());
+    for (int p : clicks)
+        click(g, p);
+    SearchLimits limits = depthLimits(Level::Normal, 5);
+    limits.time = std::chrono::hours(1);
+    const std::vector<int> move = Engine().chooseMove(g, limits);
+    QCOMPARE(QList<int>(move.begin(), move.end()), chosen);
 }
 
 void TestEngine::easyDiffersFromHard()
