@@ -5,7 +5,7 @@
 //
 //   mlyn_record [--positions N] [--seed N] [--deep DEPTH] [--no-endgames]
 #include "board.h"
-#include "endgame.h"
+#include "endgame/endgametables.h"
 #include "engine.h"
 #include "game.h"
 #include "nullview.h"
@@ -27,8 +27,11 @@ void click(Game& g, int point) { g.click(g.A[point].X, g.A[point].Y); }
 std::string text(const std::vector<int>& points)
 {
     std::string s;
-    for (int p : points)
-        s += (s.empty() ? "" : " ") + std::to_string(p);
+    for (int p : points) {
+        if (!s.empty())
+            s += ' ';
+        s += std::to_string(p);
+    }
     return s.empty() ? "-" : s;
 }
 
@@ -48,7 +51,7 @@ std::vector<int> randomGame(const Board& board, std::mt19937_64& random, int tur
         Game next = game;
         for (int p : pick)
             click(next, p);
-        if (winner(next) != Empty)
+        if (next.winner() != Empty)
             break;
         game = next;
         clicks.insert(clicks.end(), pick.begin(), pick.end());

@@ -7,6 +7,7 @@
 #include "dataerror.h"
 #include "engine.h"
 #include "game.h"
+#include "hash.h"
 #include "legalturns.h"
 #include "nullview.h"
 #include "texttable.h"
@@ -42,19 +43,8 @@ const char* levelName(Level level)
     return level == Level::Easy ? "easy" : level == Level::Normal ? "normal" : "hard";
 }
 
-std::uint64_t mix(std::uint64_t x)
-{
-    // splitmix64: neighbouring seeds give unrelated streams.
-    x += 0x9e3779b97f4a7c15ULL;
-    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
-    return x ^ (x >> 31);
-}
-
-std::uint64_t mix(std::uint64_t a, std::uint64_t b)
-{
-    return mix(mix(a) ^ b);
-}
+// Neighbouring seeds give unrelated streams.
+std::uint64_t mixSeeds(std::uint64_t a, std::uint64_t b) { return mix(mix(a) ^ b); }
 
 struct Options {
     int games = 100;
@@ -187,7 +177,7 @@ public:
     std::vector<int> turn(const Game& game, std::uint64_t seed) override
     {
         NullView view;
-        const std::vector<Turn> turns = legalTurns(game, view);
+        const std::vector<ClickedTurn> turns = legalTurns(game, view);
         if (turns.empty())
             return {};
         std::mt19937_64 random(seed);
@@ -211,7 +201,7 @@ public:
     std::vector<int> turn(const Game& game, std::uint64_t seed) override
     {
         NullView view;
-        const std::vector<Turn> turns = legalTurns(game, view);
+        const std::vector<ClickedTurn> turns = legalTurns(game, view);
         if (turns.empty())
             return {};
         const int me = game.toAct();
@@ -220,7 +210,7 @@ public:
         long bestScore = 0;
         for (std::size_t i = 0; i < turns.size(); ++i) {
             const Game& g = turns[i].after;
-            const int won = announcedWinner(g);
+            const int won = g.winner();
             const long mine = me == Blue ? g.HRAC1 : g.HRAC2;
             const long theirs = me == Blue ? g.HRAC2 : g.HRAC1;
             const long score = won == me     ? 1'000'000
@@ -303,12 +293,7 @@ GameResult playGame(const Board& board, Player& first, Player& second, bool firs
         return result;
     };
     for (;; ++result.turns) {
-        const int won = winner(game);
-        if (won != announcedWinner(game)) {
-            result.fault = "winner() says " + std::to_string(won) + ", the game announced " +
-                           std::to_string(announcedWinner(game));
-            return result;
-        }
+        const int won = game.winner();
         if (won != Empty) {
             result.outcome = won == firstColour ? Outcome::FirstWins : Outcome::SecondWins;
             return result;
@@ -317,7 +302,7 @@ GameResult playGame(const Board& board, Player& first, Player& second, bool firs
             return result;
         const int side = game.toAct();
         Player& player = side == firstColour ? first : second;
-        const std::uint64_t seed = mix(gameSeed, std::uint64_t(result.turns));
+        const std::uint64_t seed = mixSeeds(gameSeed, std::uint64_t(result.turns));
         const std::vector<int> clicks =
             result.turns < randomOpenings ? opening.turn(game, seed) : player.turn(game, seed);
         if (clicks.empty()) {
@@ -332,11 +317,11 @@ GameResult playGame(const Board& board, Player& first, Player& second, bool firs
             const int p = clicks[i];
             if (p < 1 || p > PointCount)
                 return lose(side, "clicks outside the points " + describe(clicks));
-            if (winner(game) != Empty || game.toAct() != side)
+            if (game.winner() != Empty || game.toAct() != side)
                 return lose(side, "clicks beyond the end of the turn " + describe(clicks));
             game.click(game.A[p].X, game.A[p].Y);
         }
-        if (winner(game) == Empty && game.toAct() == side)
+        if (game.winner() == Empty && game.toAct() == side)
             return lose(side, "clicks that leave the turn unfinished " + describe(clicks));
     }
 }
@@ -383,7 +368,8 @@ void play(Pairing& pairing, const Options& options, const Board& board, std::siz
         const std::unique_ptr<Player> second = makePlayer(pairing.second, options.timeScale);
         for (int i; (i = next++) < options.games;) {
             // Both games of a pair share the seed, and with it the opening, with colours swapped.
-            const std::uint64_t seed = mix(mix(options.seed, index), std::uint64_t(i / 2));
+            const std::uint64_t seed =
+                mixSeeds(mixSeeds(options.seed, index), std::uint64_t(i / 2));
             pairing.results[std::size_t(i)] = playGame(board, *first, *second, i % 2 == 0, seed,
                                                        pairing.randomOpenings, options.maxTurns);
         }
@@ -437,7 +423,7 @@ std::optional<Game> middleGame(const Board& board, View& view)
         game.HRAC2 += game.A[q].HRAC == Red;
     }
     NullView scratch;
-    if (winner(game) != Empty || legalTurns(game, scratch).empty())
+    if (game.winner() != Empty || legalTurns(game, scratch).empty())
         return std::nullopt;
     return game;
 }

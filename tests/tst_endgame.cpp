@@ -1,4 +1,4 @@
-#include "endgame.h"
+#include "endgame/endgametables.h"
 #include "nullview.h"
 #include "topology.h"
 
@@ -90,19 +90,19 @@ struct Rules {
         return Empty;
     }
 
-    struct Turn {
+    struct Successor {
         int winner = Empty;
         bool stuck = false;
         PointSet blue = 0;
         PointSet red = 0;
         auto key() const { return std::tuple(winner, stuck, blue, red); }
-        bool operator<(const Turn& o) const { return key() < o.key(); }
-        bool operator==(const Turn& o) const { return key() == o.key(); }
+        bool operator<(const Successor& o) const { return key() < o.key(); }
+        bool operator==(const Successor& o) const { return key() == o.key(); }
     };
 
-    std::vector<Turn> turns(PointSet blue, PointSet red, int side) const
+    std::vector<Successor> turns(PointSet blue, PointSet red, int side) const
     {
-        std::vector<Turn> result;
+        std::vector<Successor> result;
         PointSet& mover = side == Blue ? blue : red;
         PointSet& other = side == Blue ? red : blue;
         const PointSet start = mover;
@@ -128,7 +128,8 @@ struct Rules {
                         took = true;
                         other = full ^ bitOf(p);
                         const int w = winner(blue, red);
-                        result.push_back(w != Empty ? Turn{w} : Turn{Empty, false, blue, red});
+                        result.push_back(w != Empty ? Successor{w}
+                                                    : Successor{Empty, false, blue, red});
                         other = full;
                     }
                     if (!took)
@@ -169,7 +170,7 @@ EndgameValue bestOf(const EndgameTables& tables, const Rules& rules, PointSet bl
     int fastestWin = 0;
     int slowestLoss = 0;
     bool draw = false;
-    for (const Rules::Turn& turn : rules.turns(blue, red, side)) {
+    for (const Rules::Successor& turn : rules.turns(blue, red, side)) {
         EndgameValue v;
         if (turn.winner != Empty)
             v = {turn.winner == side ? EndgameValue::Win : EndgameValue::Loss, 1};
@@ -302,7 +303,7 @@ public:
 
 // The turns of a position as clicks on the game find them: every point, then every point
 // again, then, when a mill waits, every point to take.
-std::set<Rules::Turn> clickedTurns(const Board& board, PointSet blue, PointSet red, int side)
+std::set<Rules::Successor> clickedTurns(const Board& board, PointSet blue, PointSet red, int side)
 {
     EndView view;
     Game game(view);
@@ -321,7 +322,7 @@ std::set<Rules::Turn> clickedTurns(const Board& board, PointSet blue, PointSet r
         }
         return std::pair(b, r);
     };
-    std::set<Rules::Turn> result;
+    std::set<Rules::Successor> result;
     for (int p = 1; p <= PointCount; ++p) {
         for (int q = 1; q <= PointCount; ++q) {
             EndView moveView;
@@ -348,8 +349,8 @@ std::set<Rules::Turn> clickedTurns(const Board& board, PointSet blue, PointSet r
                 if (tb == b && tr == r)
                     continue;
                 took = true;
-                result.insert(takeView.winner != Empty ? Rules::Turn{takeView.winner}
-                                                       : Rules::Turn{Empty, false, tb, tr});
+                result.insert(takeView.winner != Empty ? Rules::Successor{takeView.winner}
+                                                       : Rules::Successor{Empty, false, tb, tr});
             }
             if (!took)
                 result.insert({Empty, true, b, r});
@@ -426,7 +427,7 @@ void TestEndgame::rulesAgreeWithClicks()
         ++checked;
         for (int side : {Blue, Red}) {
             const auto byRules = rules.turns(blue, red, side);
-            const std::set<Rules::Turn> expected(byRules.begin(), byRules.end());
+            const std::set<Rules::Successor> expected(byRules.begin(), byRules.end());
             QVERIFY2(clickedTurns(board, blue, red, side) == expected,
                      qPrintable(describe(blue, red, side)));
         }
