@@ -1,5 +1,7 @@
 #include "easychoice.h"
 
+#include "hash.h"
+
 #include <vector>
 
 namespace mlyn {
@@ -8,15 +10,6 @@ namespace {
 
 // How far below the best score the easy level still picks a turn.
 constexpr int EasyMargin = 70;
-
-std::uint64_t mixPick(std::uint64_t x)
-{
-    x ^= x >> 33;
-    x *= 0xff51afd7ed558ccdULL;
-    x ^= x >> 33;
-    x *= 0xc4ceb9fe1a85ec53ULL;
-    return x ^ (x >> 33);
-}
 
 } // namespace
 
@@ -29,7 +22,7 @@ Turn easyChoice(const RootTurns& root, int bestScore, std::uint64_t seed, Turn b
     }
     if (near.empty())
         return best;
-    return near[mixPick(seed ^ root.start.position.key) % near.size()];
+    return near[mix(seed ^ root.start.position.key) % near.size()];
 }
 
 } // namespace mlyn
