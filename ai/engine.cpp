@@ -128,7 +128,7 @@ std::vector<int> Engine::Impl::choose(const Game& game, const SearchLimits& limi
     const Position& p = root.start.position;
     const bool easy = limits.level == Level::Easy;
     SearchClock clock;
-    clock.start(begin, limits.time, true, limits.stop, limits.maxNodes);
+    clock.start(begin, limits.time, !easy, limits.stop, limits.maxNodes);
     auto answer = [&](Turn t) {
         info.elapsed = clock.elapsed();
         return clicksOf(t, p.placing());

@@ -18,7 +18,9 @@ std::optional<Level> levelFromName(std::string_view name); // "easy", "normal", 
 
 struct SearchLimits {
     Level level = Level::Normal;
-    // The longest the search may take; the level's pace when made by limitsFor.
+    // The longest the search may take; the level's pace when made by limitsFor. The easy level
+    // ignores it: its shallow search always ends in a few milliseconds, and a clock would make
+    // its choice for a seed depend on the machine's speed.
     std::chrono::milliseconds time{300};
     // The deepest iteration in plies, 0 for as deep as time allows.
     int depth = 0;
