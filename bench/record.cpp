@@ -9,6 +9,7 @@
 #include "engine.h"
 #include "game.h"
 #include "nullview.h"
+#include "pointlist.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -26,13 +27,7 @@ void click(Game& g, int point) { g.click(g.A[point].X, g.A[point].Y); }
 
 std::string text(const std::vector<int>& points)
 {
-    std::string s;
-    for (int p : points) {
-        if (!s.empty())
-            s += ' ';
-        s += std::to_string(p);
-    }
-    return s.empty() ? "-" : s;
+    return points.empty() ? "-" : bench::pointList(points);
 }
 
 // The clicks of a game of `turns` random complete turns from the start, or fewer when the game

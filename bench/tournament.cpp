@@ -10,6 +10,7 @@
 #include "hash.h"
 #include "legalturns.h"
 #include "nullview.h"
+#include "pointlist.h"
 #include "texttable.h"
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <numeric>
 #include <optional>
 #include <random>
 #include <string>
@@ -171,8 +173,9 @@ private:
     SearchLimits m_limits;
 };
 
-// Any complete turn, each distinct resulting position equally likely.
-class RandomPlayer : public Player {
+// A player without the engine: it lists the complete turns by clicking, keeps the ones it likes
+// best, and draws one of those from the seed.
+class ClickingPlayer : public Player {
 public:
     std::vector<int> turn(const Game& game, std::uint64_t seed) override
     {
@@ -180,9 +183,26 @@ public:
         const std::vector<ClickedTurn> turns = legalTurns(game, view);
         if (turns.empty())
             return {};
+        const std::vector<std::size_t> best = favourites(game, turns);
         std::mt19937_64 random(seed);
-        return turns[std::uniform_int_distribution<std::size_t>(0, turns.size() - 1)(random)]
+        return turns[best[std::uniform_int_distribution<std::size_t>(0, best.size() - 1)(random)]]
             .clicks;
+    }
+
+protected:
+    // The indexes of the turns liked best, in the order listed; never empty.
+    virtual std::vector<std::size_t> favourites(const Game& game,
+                                                const std::vector<ClickedTurn>& turns) = 0;
+};
+
+// Any complete turn, each distinct resulting position equally likely.
+class RandomPlayer : public ClickingPlayer {
+protected:
+    std::vector<std::size_t> favourites(const Game&, const std::vector<ClickedTurn>& turns) override
+    {
+        std::vector<std::size_t> all(turns.size());
+        std::iota(all.begin(), all.end(), std::size_t{0});
+        return all;
     }
 };
 
@@ -196,14 +216,11 @@ int stonesInMills(const Game& game, int owner)
 
 // Looks one turn ahead: a win first, then stones (in hand and on the board) against the
 // opponent's, then own stones standing in mills against the opponent's; ties at random.
-class GreedyPlayer : public Player {
-public:
-    std::vector<int> turn(const Game& game, std::uint64_t seed) override
+class GreedyPlayer : public ClickingPlayer {
+protected:
+    std::vector<std::size_t> favourites(const Game& game,
+                                        const std::vector<ClickedTurn>& turns) override
     {
-        NullView view;
-        const std::vector<ClickedTurn> turns = legalTurns(game, view);
-        if (turns.empty())
-            return {};
         const int me = game.toAct();
         const int them = me == Blue ? Red : Blue;
         std::vector<std::size_t> best;
@@ -224,9 +241,7 @@ public:
                 best.push_back(i);
             }
         }
-        std::mt19937_64 random(seed);
-        return turns[best[std::uniform_int_distribution<std::size_t>(0, best.size() - 1)(random)]]
-            .clicks;
+        return best;
     }
 };
 
@@ -266,13 +281,10 @@ struct GameResult {
 
 std::string describe(const std::vector<int>& clicks)
 {
-    std::string text;
-    for (int p : clicks) {
-        if (!text.empty())
-            text += ' ';
-        text += std::to_string(p);
-    }
-    return "[" + text + "]";
+    std::string text = "[";
+    text += bench::pointList(clicks);
+    text += ']';
+    return text;
 }
 
 // One game, `first` playing blue when firstIsBlue. The first `randomOpenings` turns are drawn at
