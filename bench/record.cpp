@@ -84,7 +84,7 @@ std::uint64_t checksum(const EndgameTables& tables, int blueStones, int redStone
     auto sets = [](int k) {
         std::vector<PointSet> all;
         for (PointSet s = 0; s < (PointSet{1} << PointCount); ++s) {
-            if (__builtin_popcount(s) == k)
+            if (bitCount(s) == k)
                 all.push_back(s);
         }
         return all;

@@ -4,7 +4,6 @@
 
 #include <QtTest>
 #include <atomic>
-#include <bit>
 #include <chrono>
 #include <initializer_list>
 #include <random>
@@ -79,9 +78,9 @@ struct Rules {
 
     int winner(PointSet blue, PointSet red) const
     {
-        if (std::popcount(blue) < 3)
+        if (bitCount(blue) < 3)
             return Red;
-        if (std::popcount(red) < 3)
+        if (bitCount(red) < 3)
             return Blue;
         if (blocked(red, blue | red))
             return Blue;
@@ -311,8 +310,8 @@ std::set<Rules::Successor> clickedTurns(const Board& board, PointSet blue, Point
     for (int p = 1; p <= PointCount; ++p)
         game.A[p].HRAC = blue & bitOf(p) ? Blue : red & bitOf(p) ? Red : Empty;
     game.POLOZENE = side == Blue ? Placements + 1 : Placements + 2;
-    game.HRAC1 = std::popcount(blue);
-    game.HRAC2 = std::popcount(red);
+    game.HRAC1 = bitCount(blue);
+    game.HRAC2 = bitCount(red);
     auto setsOf = [](const Game& g) {
         PointSet b = 0;
         PointSet r = 0;
@@ -418,9 +417,9 @@ void TestEndgame::rulesAgreeWithClicks()
         PointSet red = 0;
         const int blueStones = checked % 3 == 0 ? 4 : 3;
         const int redStones = checked % 3 == 1 ? 4 : 3;
-        while (std::popcount(blue) < blueStones)
+        while (bitCount(blue) < blueStones)
             blue |= bitOf(static_cast<int>(random() % PointCount) + 1);
-        while (std::popcount(red) < redStones)
+        while (bitCount(red) < redStones)
             red |= bitOf(static_cast<int>(random() % PointCount) + 1) & ~blue;
         if (rules.winner(blue, red) != Empty)
             continue;
@@ -585,7 +584,7 @@ void TestEndgame::stopLeavesNothingHalfSolved()
     if (!finished)
         QVERIFY(!tables.solved(3, 3) || !tables.solved(4, 3));
     for (auto [blue, red] : {std::pair("1 2 15", "9 16 20"), std::pair("1 2 3 4", "9 16 20")}) {
-        const bool complete = tables.solved(std::popcount(pointsOf(blue)), 3);
+        const bool complete = tables.solved(bitCount(pointsOf(blue)), 3);
         QCOMPARE(tables.probe(pointsOf(blue), pointsOf(red), Blue).kind != EndgameValue::Unknown,
                  complete);
     }
