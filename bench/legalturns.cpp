@@ -6,19 +6,6 @@
 
 namespace mlyn {
 
-int announcedWinner(const Game& game)
-{
-    if (!game.hasBoard())
-        return Empty;
-    // In the order the game announces them, so that the later announcement wins.
-    int result = Empty;
-    if (game.HRAC1 < 3 || game.JEKONIECHRY() == Blue)
-        result = Red;
-    if (game.HRAC2 < 3 || game.JEKONIECHRY() == Red)
-        result = Blue;
-    return result;
-}
-
 namespace {
 
 // What a click may change that can matter to the next click. The selected point is left out
@@ -41,10 +28,10 @@ struct State {
 
 } // namespace
 
-std::vector<Turn> legalTurns(const Game& game, View& view)
+std::vector<ClickedTurn> legalTurns(const Game& game, View& view)
 {
-    std::vector<Turn> turns;
-    if (!game.hasBoard() || announcedWinner(game) != Empty)
+    std::vector<ClickedTurn> turns;
+    if (!game.hasBoard() || game.winner() != Empty)
         return turns;
     const int me = game.toAct();
     std::vector<State> seen; // the positions the turns lead to
@@ -56,7 +43,7 @@ std::vector<Turn> legalTurns(const Game& game, View& view)
             g.click(from.A[p].X, from.A[p].Y);
             clicks.push_back(p);
             const State after(g);
-            if (announcedWinner(g) != Empty || g.toAct() != me) {
+            if (g.winner() != Empty || g.toAct() != me) {
                 if (std::find(seen.begin(), seen.end(), after) == seen.end()) {
                     seen.push_back(after);
                     turns.push_back({clicks, g});

@@ -7,12 +7,8 @@
 
 namespace mlyn {
 
-// Blue or Red once the game has announced that player's win, else Empty; worked out from the
-// game alone, to check the engine's winner() against.
-int announcedWinner(const Game& game);
-
 // A complete turn and the game it leaves.
-struct Turn {
+struct ClickedTurn {
     std::vector<int> clicks; // points clicked at their centres, in order
     Game after;
 };
@@ -22,6 +18,6 @@ struct Turn {
 // side or ends it. Sequences that lead to the same position count once, with the first sequence
 // found. Empty when the game is won or the side cannot complete a turn. The games in the answer
 // show on `view`.
-std::vector<Turn> legalTurns(const Game& game, View& view);
+std::vector<ClickedTurn> legalTurns(const Game& game, View& view);
 
 } // namespace mlyn

@@ -7,8 +7,10 @@
 #include "dataerror.h"
 #include "engine.h"
 #include "game.h"
+#include "hash.h"
 #include "legalturns.h"
 #include "nullview.h"
+#include "pointlist.h"
 #include "texttable.h"
 
 #include <algorithm>
@@ -21,6 +23,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <numeric>
 #include <optional>
 #include <random>
 #include <string>
@@ -42,19 +45,8 @@ const char* levelName(Level level)
     return level == Level::Easy ? "easy" : level == Level::Normal ? "normal" : "hard";
 }
 
-std::uint64_t mix(std::uint64_t x)
-{
-    // splitmix64: neighbouring seeds give unrelated streams.
-    x += 0x9e3779b97f4a7c15ULL;
-    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
-    return x ^ (x >> 31);
-}
-
-std::uint64_t mix(std::uint64_t a, std::uint64_t b)
-{
-    return mix(mix(a) ^ b);
-}
+// Neighbouring seeds give unrelated streams.
+std::uint64_t mixSeeds(std::uint64_t a, std::uint64_t b) { return mix(mix(a) ^ b); }
 
 struct Options {
     int games = 100;
@@ -181,18 +173,36 @@ private:
     SearchLimits m_limits;
 };
 
-// Any complete turn, each distinct resulting position equally likely.
-class RandomPlayer : public Player {
+// A player without the engine: it lists the complete turns by clicking, keeps the ones it likes
+// best, and draws one of those from the seed.
+class ClickingPlayer : public Player {
 public:
     std::vector<int> turn(const Game& game, std::uint64_t seed) override
     {
         NullView view;
-        const std::vector<Turn> turns = legalTurns(game, view);
+        const std::vector<ClickedTurn> turns = legalTurns(game, view);
         if (turns.empty())
             return {};
+        const std::vector<std::size_t> best = favourites(game, turns);
         std::mt19937_64 random(seed);
-        return turns[std::uniform_int_distribution<std::size_t>(0, turns.size() - 1)(random)]
+        return turns[best[std::uniform_int_distribution<std::size_t>(0, best.size() - 1)(random)]]
             .clicks;
+    }
+
+protected:
+    // The indexes of the turns liked best, in the order listed; never empty.
+    virtual std::vector<std::size_t> favourites(const Game& game,
+                                                const std::vector<ClickedTurn>& turns) = 0;
+};
+
+// Any complete turn, each distinct resulting position equally likely.
+class RandomPlayer : public ClickingPlayer {
+protected:
+    std::vector<std::size_t> favourites(const Game&, const std::vector<ClickedTurn>& turns) override
+    {
+        std::vector<std::size_t> all(turns.size());
+        std::iota(all.begin(), all.end(), std::size_t{0});
+        return all;
     }
 };
 
@@ -206,21 +216,18 @@ int stonesInMills(const Game& game, int owner)
 
 // Looks one turn ahead: a win first, then stones (in hand and on the board) against the
 // opponent's, then own stones standing in mills against the opponent's; ties at random.
-class GreedyPlayer : public Player {
-public:
-    std::vector<int> turn(const Game& game, std::uint64_t seed) override
+class GreedyPlayer : public ClickingPlayer {
+protected:
+    std::vector<std::size_t> favourites(const Game& game,
+                                        const std::vector<ClickedTurn>& turns) override
     {
-        NullView view;
-        const std::vector<Turn> turns = legalTurns(game, view);
-        if (turns.empty())
-            return {};
         const int me = game.toAct();
         const int them = me == Blue ? Red : Blue;
         std::vector<std::size_t> best;
         long bestScore = 0;
         for (std::size_t i = 0; i < turns.size(); ++i) {
             const Game& g = turns[i].after;
-            const int won = announcedWinner(g);
+            const int won = g.winner();
             const long mine = me == Blue ? g.HRAC1 : g.HRAC2;
             const long theirs = me == Blue ? g.HRAC2 : g.HRAC1;
             const long score = won == me     ? 1'000'000
@@ -234,9 +241,7 @@ public:
                 best.push_back(i);
             }
         }
-        std::mt19937_64 random(seed);
-        return turns[best[std::uniform_int_distribution<std::size_t>(0, best.size() - 1)(random)]]
-            .clicks;
+        return best;
     }
 };
 
@@ -276,13 +281,10 @@ struct GameResult {
 
 std::string describe(const std::vector<int>& clicks)
 {
-    std::string text;
-    for (int p : clicks) {
-        if (!text.empty())
-            text += ' ';
-        text += std::to_string(p);
-    }
-    return "[" + text + "]";
+    std::string text = "[";
+    text += bench::pointList(clicks);
+    text += ']';
+    return text;
 }
 
 // One game, `first` playing blue when firstIsBlue. The first `randomOpenings` turns are drawn at
@@ -303,12 +305,7 @@ GameResult playGame(const Board& board, Player& first, Player& second, bool firs
         return result;
     };
     for (;; ++result.turns) {
-        const int won = winner(game);
-        if (won != announcedWinner(game)) {
-            result.fault = "winner() says " + std::to_string(won) + ", the game announced " +
-                           std::to_string(announcedWinner(game));
-            return result;
-        }
+        const int won = game.winner();
         if (won != Empty) {
             result.outcome = won == firstColour ? Outcome::FirstWins : Outcome::SecondWins;
             return result;
@@ -317,7 +314,7 @@ GameResult playGame(const Board& board, Player& first, Player& second, bool firs
             return result;
         const int side = game.toAct();
         Player& player = side == firstColour ? first : second;
-        const std::uint64_t seed = mix(gameSeed, std::uint64_t(result.turns));
+        const std::uint64_t seed = mixSeeds(gameSeed, std::uint64_t(result.turns));
         const std::vector<int> clicks =
             result.turns < randomOpenings ? opening.turn(game, seed) : player.turn(game, seed);
         if (clicks.empty()) {
@@ -332,11 +329,11 @@ GameResult playGame(const Board& board, Player& first, Player& second, bool firs
             const int p = clicks[i];
             if (p < 1 || p > PointCount)
                 return lose(side, "clicks outside the points " + describe(clicks));
-            if (winner(game) != Empty || game.toAct() != side)
+            if (game.winner() != Empty || game.toAct() != side)
                 return lose(side, "clicks beyond the end of the turn " + describe(clicks));
             game.click(game.A[p].X, game.A[p].Y);
         }
-        if (winner(game) == Empty && game.toAct() == side)
+        if (game.winner() == Empty && game.toAct() == side)
             return lose(side, "clicks that leave the turn unfinished " + describe(clicks));
     }
 }
@@ -383,7 +380,8 @@ void play(Pairing& pairing, const Options& options, const Board& board, std::siz
         const std::unique_ptr<Player> second = makePlayer(pairing.second, options.timeScale);
         for (int i; (i = next++) < options.games;) {
             // Both games of a pair share the seed, and with it the opening, with colours swapped.
-            const std::uint64_t seed = mix(mix(options.seed, index), std::uint64_t(i / 2));
+            const std::uint64_t seed =
+                mixSeeds(mixSeeds(options.seed, index), std::uint64_t(i / 2));
             pairing.results[std::size_t(i)] = playGame(board, *first, *second, i % 2 == 0, seed,
                                                        pairing.randomOpenings, options.maxTurns);
         }
@@ -437,7 +435,7 @@ std::optional<Game> middleGame(const Board& board, View& view)
         game.HRAC2 += game.A[q].HRAC == Red;
     }
     NullView scratch;
-    if (winner(game) != Empty || legalTurns(game, scratch).empty())
+    if (game.winner() != Empty || legalTurns(game, scratch).empty())
         return std::nullopt;
     return game;
 }

@@ -65,11 +65,25 @@ int Game::toAct() const
     return POLOZENE % 2 == 1 ? Blue : Red;
 }
 
-int Game::hitTest() const
+int Game::winner() const
+{
+    if (!m_hasBoard)
+        return Empty;
+    int w = Empty;
+    if (HRAC1 < 3 || JEKONIECHRY() == Blue)
+        w = Red;
+    if (HRAC2 < 3 || JEKONIECHRY() == Red)
+        w = Blue;
+    return w;
+}
+
+int Game::hitTest() const { return pointAt(A, SURX, SURY); }
+
+int Game::pointAt(const Board& board, int x, int y)
 {
     int hit = 0;
     for (int i = 1; i <= PointCount; ++i) {
-        if (cell(A[i].X) == cell(SURX) && cell(A[i].Y) == cell(SURY))
+        if (cell(board[i].X) == cell(x) && cell(board[i].Y) == cell(y))
             hit = i;
     }
     return hit;

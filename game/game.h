@@ -46,8 +46,16 @@ public:
     // stone, else the one whose turn the count of placements gives.
     int toAct() const;
 
+    // The winner announced for the current state: Blue, Red, or Empty for none yet. When the
+    // tests for both players' wins pass (both blocked, say), the later announcement, blue's,
+    // stands.
+    int winner() const;
+
     // The point whose 80 x 80 cell holds (SURX, SURY), or 0.
     int hitTest() const;
+    // The point whose cell holds (x, y) on `board`: the last one in the table when several share
+    // the cell, or 0.
+    static int pointAt(const Board& board, int x, int y);
     // 1 or 2 when the stone at p stands in a mill of that owner, else 0; 0 for the sentinel.
     int JEMLYN(int p) const;
     bool JEVMLYNE(int Z1) const;

@@ -1,10 +1,9 @@
-#include "endgame.h"
+#include "endgame/endgametables.h"
 #include "nullview.h"
 #include "topology.h"
 
 #include <QtTest>
 #include <atomic>
-#include <bit>
 #include <chrono>
 #include <initializer_list>
 #include <random>
@@ -79,9 +78,9 @@ struct Rules {
 
     int winner(PointSet blue, PointSet red) const
     {
-        if (std::popcount(blue) < 3)
+        if (bitCount(blue) < 3)
             return Red;
-        if (std::popcount(red) < 3)
+        if (bitCount(red) < 3)
             return Blue;
         if (blocked(red, blue | red))
             return Blue;
@@ -90,19 +89,19 @@ struct Rules {
         return Empty;
     }
 
-    struct Turn {
+    struct Successor {
         int winner = Empty;
         bool stuck = false;
         PointSet blue = 0;
         PointSet red = 0;
         auto key() const { return std::tuple(winner, stuck, blue, red); }
-        bool operator<(const Turn& o) const { return key() < o.key(); }
-        bool operator==(const Turn& o) const { return key() == o.key(); }
+        bool operator<(const Successor& o) const { return key() < o.key(); }
+        bool operator==(const Successor& o) const { return key() == o.key(); }
     };
 
-    std::vector<Turn> turns(PointSet blue, PointSet red, int side) const
+    std::vector<Successor> turns(PointSet blue, PointSet red, int side) const
     {
-        std::vector<Turn> result;
+        std::vector<Successor> result;
         PointSet& mover = side == Blue ? blue : red;
         PointSet& other = side == Blue ? red : blue;
         const PointSet start = mover;
@@ -128,7 +127,8 @@ struct Rules {
                         took = true;
                         other = full ^ bitOf(p);
                         const int w = winner(blue, red);
-                        result.push_back(w != Empty ? Turn{w} : Turn{Empty, false, blue, red});
+                        result.push_back(w != Empty ? Successor{w}
+                                                    : Successor{Empty, false, blue, red});
                         other = full;
                     }
                     if (!took)
@@ -169,7 +169,7 @@ EndgameValue bestOf(const EndgameTables& tables, const Rules& rules, PointSet bl
     int fastestWin = 0;
     int slowestLoss = 0;
     bool draw = false;
-    for (const Rules::Turn& turn : rules.turns(blue, red, side)) {
+    for (const Rules::Successor& turn : rules.turns(blue, red, side)) {
         EndgameValue v;
         if (turn.winner != Empty)
             v = {turn.winner == side ? EndgameValue::Win : EndgameValue::Loss, 1};
@@ -302,7 +302,7 @@ public:
 
 // The turns of a position as clicks on the game find them: every point, then every point
 // again, then, when a mill waits, every point to take.
-std::set<Rules::Turn> clickedTurns(const Board& board, PointSet blue, PointSet red, int side)
+std::set<Rules::Successor> clickedTurns(const Board& board, PointSet blue, PointSet red, int side)
 {
     EndView view;
     Game game(view);
@@ -310,8 +310,8 @@ std::set<Rules::Turn> clickedTurns(const Board& board, PointSet blue, PointSet r
     for (int p = 1; p <= PointCount; ++p)
         game.A[p].HRAC = blue & bitOf(p) ? Blue : red & bitOf(p) ? Red : Empty;
     game.POLOZENE = side == Blue ? Placements + 1 : Placements + 2;
-    game.HRAC1 = std::popcount(blue);
-    game.HRAC2 = std::popcount(red);
+    game.HRAC1 = bitCount(blue);
+    game.HRAC2 = bitCount(red);
     auto setsOf = [](const Game& g) {
         PointSet b = 0;
         PointSet r = 0;
@@ -321,7 +321,7 @@ std::set<Rules::Turn> clickedTurns(const Board& board, PointSet blue, PointSet r
         }
         return std::pair(b, r);
     };
-    std::set<Rules::Turn> result;
+    std::set<Rules::Successor> result;
     for (int p = 1; p <= PointCount; ++p) {
         for (int q = 1; q <= PointCount; ++q) {
             EndView moveView;
@@ -348,8 +348,8 @@ std::set<Rules::Turn> clickedTurns(const Board& board, PointSet blue, PointSet r
                 if (tb == b && tr == r)
                     continue;
                 took = true;
-                result.insert(takeView.winner != Empty ? Rules::Turn{takeView.winner}
-                                                       : Rules::Turn{Empty, false, tb, tr});
+                result.insert(takeView.winner != Empty ? Rules::Successor{takeView.winner}
+                                                       : Rules::Successor{Empty, false, tb, tr});
             }
             if (!took)
                 result.insert({Empty, true, b, r});
@@ -417,16 +417,16 @@ void TestEndgame::rulesAgreeWithClicks()
         PointSet red = 0;
         const int blueStones = checked % 3 == 0 ? 4 : 3;
         const int redStones = checked % 3 == 1 ? 4 : 3;
-        while (std::popcount(blue) < blueStones)
+        while (bitCount(blue) < blueStones)
             blue |= bitOf(static_cast<int>(random() % PointCount) + 1);
-        while (std::popcount(red) < redStones)
+        while (bitCount(red) < redStones)
             red |= bitOf(static_cast<int>(random() % PointCount) + 1) & ~blue;
         if (rules.winner(blue, red) != Empty)
             continue;
         ++checked;
         for (int side : {Blue, Red}) {
             const auto byRules = rules.turns(blue, red, side);
-            const std::set<Rules::Turn> expected(byRules.begin(), byRules.end());
+            const std::set<Rules::Successor> expected(byRules.begin(), byRules.end());
             QVERIFY2(clickedTurns(board, blue, red, side) == expected,
                      qPrintable(describe(blue, red, side)));
         }
@@ -584,7 +584,7 @@ void TestEndgame::stopLeavesNothingHalfSolved()
     if (!finished)
         QVERIFY(!tables.solved(3, 3) || !tables.solved(4, 3));
     for (auto [blue, red] : {std::pair("1 2 15", "9 16 20"), std::pair("1 2 3 4", "9 16 20")}) {
-        const bool complete = tables.solved(std::popcount(pointsOf(blue)), 3);
+        const bool complete = tables.solved(bitCount(pointsOf(blue)), 3);
         QCOMPARE(tables.probe(pointsOf(blue), pointsOf(red), Blue).kind != EndgameValue::Unknown,
                  complete);
     }

@@ -1,7 +1,7 @@
-#include "endgame.h"
+#include "endgame/endgametables.h"
 #include "engine.h"
+#include "movegenerator.h"
 #include "nullview.h"
-#include "position.h"
 
 #include <QtTest>
 #include <algorithm>
@@ -93,7 +93,7 @@ struct State {
 
 State stateOf(const Game& g)
 {
-    return {owners(g), g.HRAC1, g.HRAC2, g.POLOZENE, pending(g), winner(g)};
+    return {owners(g), g.HRAC1, g.HRAC2, g.POLOZENE, pending(g), g.winner()};
 }
 
 QString describe(const State& s)
@@ -129,7 +129,7 @@ void click(Game& g, int point) { g.click(g.A[point].X, g.A[point].Y); }
 std::map<State, std::vector<int>> turnsByClicking(const Game& game)
 {
     std::map<State, std::vector<int>> turns;
-    if (winner(game) != Empty)
+    if (game.winner() != Empty)
         return turns;
     NullView view;
     const int me = game.toAct();
@@ -142,7 +142,7 @@ std::map<State, std::vector<int>> turnsByClicking(const Game& game)
             Game g(from, view);
             click(g, p);
             clicks.push_back(p);
-            if (winner(g) != Empty || g.toAct() != me) {
+            if (g.winner() != Empty || g.toAct() != me) {
                 turns.emplace(stateOf(g), clicks);
             } else if (const Step after = stepOf(g); after != before && clicks.size() < 3) {
                 auto [it, fresh] = tried.emplace(after, clicks.size());
@@ -170,7 +170,7 @@ std::optional<State> playTurn(const Game& game, const std::vector<int>& clicks, 
             return std::nullopt;
         }
         click(g, clicks[i]);
-        const bool over = winner(g) != Empty || g.toAct() != me;
+        const bool over = g.winner() != Empty || g.toAct() != me;
         if (over != (i + 1 == clicks.size())) {
             why = QStringLiteral("turn %1 after click %2 of %3")
                       .arg(over ? "over" : "not over")
@@ -211,9 +211,9 @@ QString disagreement(const Game& game)
 // turns.
 QString predictionError(const Game& game)
 {
-    const Rules rules(game.A);
-    const GamePosition start = positionOf(rules, game);
-    if (!start.valid || start.pending || winner(game) != Empty)
+    const MoveGenerator rules(game.A);
+    const GamePosition start = rules.positionOf(game);
+    if (!start.valid || start.pending || game.winner() != Empty)
         return {};
     std::array<Turn, MaxTurns> turns;
     const int n = rules.generate(start.position, turns.data());
@@ -228,12 +228,12 @@ QString predictionError(const Game& game)
         Game g(game, view);
         for (int p : listed[i])
             click(g, p);
-        const GamePosition after = positionOf(rules, g);
+        const GamePosition after = rules.positionOf(g);
         const Position& a = after.position;
         // A mill that wins at once leaves its removal pending, but nothing follows a win.
-        if (!after.valid || (after.pending && winner(g) == Empty) || a.stones != child.stones ||
-            a.count != child.count || rules.winner(child) != winner(g) ||
-            (winner(g) == Empty && (a.side != child.side || a.placing() != child.placing())))
+        if (!after.valid || (after.pending && g.winner() == Empty) || a.stones != child.stones ||
+            a.count != child.count || rules.winner(child) != g.winner() ||
+            (g.winner() == Empty && (a.side != child.side || a.placing() != child.placing())))
             return QStringLiteral("turn %1 leads elsewhere").arg(i);
     }
     return {};
@@ -332,6 +332,8 @@ private slots:
     void nothingToDo();
     void findsTheTurn_data();
     void findsTheTurn();
+    void keepsItsTurnsAtFixedDepth_data();
+    void keepsItsTurnsAtFixedDepth();
     void easyDiffersFromHard();
     void stopSetBeforehandStillAnswers();
     void oneTurnIsAnsweredWithoutSearch();
@@ -360,7 +362,7 @@ void TestEngine::turnsAgreeWithClicks()
         const QString error = disagreement(g) + predictionError(g);
         QVERIFY2(error.isEmpty(), qPrintable(describe(stateOf(g)) + ": " + error));
         ++compared;
-        if (winner(g) != Empty)
+        if (g.winner() != Empty)
             ++kinds[g.HRAC1 < 3 || g.HRAC2 < 3 ? "won by taking" : "won by blocking"];
         else if (pending(g))
             ++kinds["removal pending"];
@@ -412,7 +414,7 @@ void TestEngine::turnsAgreeAtTheEdges()
     QFETCH(int, winnerAfter);
     NullView view;
     const Game start = gameAt(view, boardOf(shape), qPrintable(stones), turn, blue, red);
-    QCOMPARE(winner(start), int(Empty));
+    QCOMPARE(start.winner(), int(Empty));
     QCOMPARE(disagreement(start) + predictionError(start), QString());
     bool winnerSeen = winnerAfter == Empty;
     for (const auto& clicks : legalTurns(start)) {
@@ -422,7 +424,7 @@ void TestEngine::turnsAgreeAtTheEdges()
             const QString error = disagreement(g) + predictionError(g);
             QVERIFY2(error.isEmpty(), qPrintable(describe(stateOf(g)) + ": " + error));
         }
-        winnerSeen = winnerSeen || winner(g) == winnerAfter;
+        winnerSeen = winnerSeen || g.winner() == winnerAfter;
     }
     QVERIFY(winnerSeen);
 }
@@ -473,7 +475,7 @@ void TestEngine::nothingToDo()
 
     // Red is down to two stones.
     const Game won = gameAt(view, standardBoard(), "bbb ... rr. ... ... ... ... b..", 20, 4, 2);
-    QCOMPARE(winner(won), int(Blue));
+    QCOMPARE(won.winner(), int(Blue));
     QVERIFY(engine.chooseMove(won, limits).empty());
     QVERIFY(legalTurns(won).empty());
 
@@ -527,6 +529,47 @@ void TestEngine::findsTheTurn()
         QVERIFY(clicks.size() >= static_cast<std::size_t>(start.size()));
         QCOMPARE(QList<int>(clicks.begin(), clicks.begin() + start.size()), start);
     }
+}
+
+// The turns that the engine chose once, searched to a fixed depth so that no clock can change
+// them: a change meant to leave the search as it is (a split, a rename) keeps them all.
+void TestEngine::keepsItsTurnsAtFixedDepth_data()
+{
+    QTest::addColumn<QList<int>>("clicks");
+    QTest::addColumn<QList<int>>("chosen");
+    QFile file(QStringLiteral(MLYN_FIXED_DEPTH_FILE));
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const auto points = [](const QString& text) {
+        QList<int> list;
+        for (const QString& p : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            list.append(p.toInt());
+        return list;
+    };
+    int row = 0;
+    while (!file.atEnd()) {
+        const QString line = QString::fromLatin1(file.readLine()).trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const QStringList parts = line.split(QLatin1Char('|'));
+        QCOMPARE(parts.size(), 2);
+        QTest::addRow("position %d", row++) << points(parts[0]) << points(parts[1]);
+    }
+    QVERIFY(row > 0);
+}
+
+void TestEngine::keepsItsTurnsAtFixedDepth()
+{
+    QFETCH(QList<int>, clicks);
+    QFETCH(QList<int>, chosen);
+    NullView view;
+    Game g(view);
+    g.start(standardBoard());
+    for (int p : clicks)
+        click(g, p);
+    SearchLimits limits = depthLimits(Level::Normal, 5);
+    limits.time = std::chrono::hours(1);
+    const std::vector<int> move = Engine().chooseMove(g, limits);
+    QCOMPARE(QList<int>(move.begin(), move.end()), chosen);
 }
 
 void TestEngine::easyDiffersFromHard()
@@ -619,13 +662,13 @@ void TestEngine::playsSolvedEndgamesExactly()
             stones[points[i] - 1] = i < 3 ? 'b' : 'r';
         const int turn = 19 + static_cast<int>(random() % 2);
         const Game g = gameAt(view, standardBoard(), qPrintable(stones), turn, 3, 3);
-        if (winner(g) != Empty || legalTurns(g).empty())
+        if (g.winner() != Empty || legalTurns(g).empty())
             continue;
         const std::vector<int> clicks = engine.chooseMove(g, hard);
         const EndgameTables* tables = engine.endgameTables();
         QVERIFY(tables && tables->solved(3, 3));
-        const Rules rules(g.A);
-        const Position before = positionOf(rules, g).position;
+        const MoveGenerator rules(g.A);
+        const Position before = rules.positionOf(g).position;
         const int me = before.side == 0 ? Blue : Red;
         const EndgameValue value = tables->probe(before.stones[0], before.stones[1], me);
         ++kinds[value.kind];
@@ -633,12 +676,12 @@ void TestEngine::playsSolvedEndgamesExactly()
         for (int p : clicks)
             click(after, p);
         const QString where = stones + QStringLiteral(" turn %1").arg(turn);
-        if (winner(after) != Empty) {
-            QVERIFY2(winner(after) == me, qPrintable(where));
+        if (after.winner() != Empty) {
+            QVERIFY2(after.winner() == me, qPrintable(where));
             QVERIFY2(value.kind == EndgameValue::Win && value.turns == 1, qPrintable(where));
             continue;
         }
-        const Position next = positionOf(rules, after).position;
+        const Position next = rules.positionOf(after).position;
         const EndgameValue reply =
             tables->probe(next.stones[0], next.stones[1], me == Blue ? Red : Blue);
         const auto expected = value.kind == EndgameValue::Win    ? EndgameValue::Loss

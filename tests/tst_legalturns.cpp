@@ -10,7 +10,7 @@ using namespace testing;
 
 class TestLegalTurns : public QObject {
     Q_OBJECT
-  private slots:
+private slots:
     void counts_data();
     void counts();
 };
@@ -55,9 +55,9 @@ void TestLegalTurns::counts()
     game.HRAC2 = turn < Placements ? red + StonesPerPlayer - turn / 2 : red;
 
     const int side = game.toAct();
-    const std::vector<Turn> turns = legalTurns(game, view);
+    const std::vector<ClickedTurn> turns = legalTurns(game, view);
     QCOMPARE(int(turns.size()), expected);
-    for (const Turn& t : turns) {
+    for (const ClickedTurn& t : turns) {
         // Replayed click by click, the turn stays the side's until its last click.
         Game replay(game, view);
         for (std::size_t i = 0; i < t.clicks.size(); ++i) {
@@ -65,7 +65,7 @@ void TestLegalTurns::counts()
             replay.click(replay.A[t.clicks[i]].X, replay.A[t.clicks[i]].Y);
         }
         QCOMPARE(testing::owners(replay), testing::owners(t.after));
-        QVERIFY(replay.toAct() != side || announcedWinner(replay) != Empty);
+        QVERIFY(replay.toAct() != side || replay.winner() != Empty);
     }
 }
 

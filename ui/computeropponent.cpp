@@ -25,13 +25,13 @@ bool ComputerOpponent::hasTurn() const
 
 bool ComputerOpponent::mustAct() const
 {
-    return m_game.hasBoard() && !m_over && winner(m_game) == Empty &&
+    return m_game.hasBoard() && !m_over && m_game.winner() == Empty &&
            m_game.toAct() == m_settings.colour;
 }
 
 void ComputerOpponent::noteWinner()
 {
-    if (m_game.hasBoard() && winner(m_game) != Empty)
+    if (m_game.hasBoard() && m_game.winner() != Empty)
         m_over = true;
 }
 

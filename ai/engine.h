@@ -18,7 +18,9 @@ std::optional<Level> levelFromName(std::string_view name); // "easy", "normal", 
 
 struct SearchLimits {
     Level level = Level::Normal;
-    // The longest the search may take; the level's pace when made by limitsFor.
+    // The longest the search may take; the level's pace when made by limitsFor. The easy level
+    // ignores it: its shallow search always ends in a few milliseconds, and a clock would make
+    // its choice for a seed depend on the machine's speed.
     std::chrono::milliseconds time{300};
     // The deepest iteration in plies, 0 for as deep as time allows.
     int depth = 0;
@@ -26,6 +28,8 @@ struct SearchLimits {
     const std::atomic<bool>* stop = nullptr;
     // Seeds the random choices of the easy level, so a game can be replayed.
     std::uint64_t seed = 0;
+    // The most positions the search may visit, give or take a thousand; 0 for no limit.
+    std::uint64_t maxNodes = 0;
 };
 
 SearchLimits limitsFor(Level level);
@@ -38,9 +42,6 @@ struct SearchInfo {
     std::chrono::microseconds elapsed{};
 };
 
-// The winner that the game announces for its current state: Blue, Red, or Empty for none yet.
-int winner(const Game& game);
-
 // Every complete turn open to the side to act, as the points to click: what chooseMove picks
 // from. Empty when chooseMove would answer nothing.
 std::vector<std::vector<int>> legalTurns(const Game& game);
@@ -50,8 +51,8 @@ std::uint64_t perft(const Game& game, int depth);
 
 class EndgameTables;
 
-// The computer opponent. One engine belongs to one thread at a time; it keeps its tables from
-// one search to the next.
+// The computer opponent. One engine is used by one thread at a time; it keeps its tables from
+// one search to the next, and owns the thread that solves the endgames.
 class Engine {
 public:
     Engine();

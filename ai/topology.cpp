@@ -1,14 +1,8 @@
 #include "topology.h"
 
+#include "game.h"
+
 namespace mlyn {
-
-namespace {
-
-constexpr int CellSize = 80;
-
-int cell(std::int32_t v) { return v / CellSize + 1; }
-
-} // namespace
 
 Topology topologyOf(const Board& board)
 {
@@ -24,12 +18,22 @@ Topology topologyOf(const Board& board)
                 t.row[p - 1] |= bitOf(q);
             if (board[q].STLPEC == a.STLPEC)
                 t.column[p - 1] |= bitOf(q);
-            // The same scan as the game's hit test, so the last point of a shared cell wins.
-            if (cell(board[q].X) == cell(a.X) && cell(board[q].Y) == cell(a.Y))
-                t.hitAtCentre[p - 1] = q;
         }
+        t.hitAtCentre[p - 1] = Game::pointAt(board, a.X, a.Y);
+    }
+    for (int i = 0; i < PointCount; ++i) {
+        if (t.hitAtCentre[i] == i + 1)
+            t.clickable |= bitOf(i + 1);
+        for (PointSet n = t.neighbours[i]; n != 0; n &= n - 1)
+            t.inbound[firstIndex(n)] |= bitOf(i + 1);
     }
     return t;
+}
+
+bool sameShape(const Topology& a, const Topology& b)
+{
+    return a.neighbours == b.neighbours && a.row == b.row && a.column == b.column &&
+           a.hitAtCentre == b.hitAtCentre;
 }
 
 } // namespace mlyn

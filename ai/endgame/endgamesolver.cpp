@@ -1,0 +1,42 @@
+#include "endgamesolver.h"
+
+#include <system_error>
+
+namespace mlyn {
+
+EndgameSolver::~EndgameSolver() { join(); }
+
+void EndgameSolver::start(const Topology& topology, const std::atomic<bool>* stop)
+{
+    if (m_tables)
+        return;
+    m_tables = std::make_unique<EndgameTables>(topology);
+    try {
+        m_thread =
+            std::thread([tables = m_tables.get(), stop = &m_stop] { tables->solve(stop, Stones); });
+    } catch (const std::system_error&) {
+        m_tables->solve(stop, Stones);
+    }
+}
+
+const EndgameTables* EndgameSolver::ready() const
+{
+    return m_tables && m_tables->solved(Stones, Stones) ? m_tables.get() : nullptr;
+}
+
+void EndgameSolver::reset()
+{
+    join();
+    m_tables.reset();
+}
+
+void EndgameSolver::join()
+{
+    if (m_thread.joinable()) {
+        m_stop = true;
+        m_thread.join();
+    }
+    m_stop = false;
+}
+
+} // namespace mlyn

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "endgametables.h"
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+namespace mlyn {
+
+// The one owner of the thread that solves the endgames. Solving takes most of a second, more
+// than a move may, so a thread of its own does it while the moves before the endgame are
+// searched. The engine holds it and calls it from the engine's thread; the solving thread
+// touches only the tables, which it publishes class by class.
+class EndgameSolver {
+public:
+    // The most stones a side of the endgames solved: four against three takes seconds.
+    static constexpr int Stones = 3;
+
+    EndgameSolver() = default;
+    ~EndgameSolver();
+    EndgameSolver(const EndgameSolver&) = delete;
+    EndgameSolver& operator=(const EndgameSolver&) = delete;
+
+    // Starts solving the endgames of `topology`, once. When no thread can be had, solves on the
+    // caller's thread instead, until `stop` is set.
+    void start(const Topology& topology, const std::atomic<bool>* stop);
+    bool started() const { return m_tables != nullptr; }
+    // The tables once solved, else null.
+    const EndgameTables* ready() const;
+    // Stops and joins the solving thread and drops the tables, for another board.
+    void reset();
+
+private:
+    void join();
+
+    std::unique_ptr<EndgameTables> m_tables;
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+};
+
+} // namespace mlyn

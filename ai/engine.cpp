@@ -1,0 +1,183 @@
+#include "engine.h"
+
+#include "easychoice.h"
+#include "endgame/endgamesolver.h"
+#include "evaluation.h"
+#include "movegenerator.h"
+#include "moveorder.h"
+#include "pastpositions.h"
+#include "rootturns.h"
+#include "search.h"
+#include "searchclock.h"
+#include "transpositiontable.h"
+
+#include <algorithm>
+
+namespace mlyn {
+
+namespace {
+
+// What sets the levels apart besides their time.
+struct Style {
+    int depth;     // the deepest iteration
+    int nextShare; // in percent of the time: past it, no new iteration starts
+};
+constexpr Style styleOf(Level level)
+{
+    return level == Level::Easy     ? Style{2, 40}
+           : level == Level::Normal ? Style{6, 40}
+                                    : Style{MaxPly - 2, 55};
+}
+
+// The endgames are worth solving once a game comes within four takes of them.
+bool nearEndgames(const Position& p)
+{
+    const bool handsEmpty =
+        !p.placing() && p.count[0] == bitCount(p.stones[0]) && p.count[1] == bitCount(p.stones[1]);
+    return handsEmpty && p.count[0] + p.count[1] <= 10;
+}
+
+} // namespace
+
+std::optional<Level> levelFromName(std::string_view name)
+{
+    if (name == "easy")
+        return Level::Easy;
+    if (name == "normal")
+        return Level::Normal;
+    if (name == "hard")
+        return Level::Hard;
+    return std::nullopt;
+}
+
+SearchLimits limitsFor(Level level)
+{
+    SearchLimits l;
+    l.level = level;
+    l.time = std::chrono::milliseconds(level == Level::Easy     ? 100
+                                       : level == Level::Normal ? 300
+                                                                : 1000);
+    return l;
+}
+
+struct Engine::Impl {
+    SearchInfo info;
+    // Made for the board of the last game asked about.
+    std::unique_ptr<MoveGenerator> generator;
+    std::unique_ptr<Evaluation> evaluation;
+    TranspositionTable table;
+    MoveOrder order;
+    PastPositions past;
+    Search search;
+    EndgameSolver endgames;
+
+    void prepare(const Board& board);
+    std::vector<int> choose(const Game& game, const SearchLimits& limits);
+    const EndgameTables* solvedEndgames(const Position& p, const SearchLimits& limits);
+    bool exactEndgame(const EndgameTables& tables, RootTurns& root) const;
+};
+
+void Engine::Impl::prepare(const Board& board)
+{
+    auto fresh = std::make_unique<MoveGenerator>(board);
+    if (generator && sameShape(generator->topology(), fresh->topology()))
+        return;
+    evaluation.reset();
+    generator = std::move(fresh);
+    evaluation = std::make_unique<Evaluation>(generator->topology());
+    table.clear();
+    endgames.reset();
+}
+
+// At the hard level near the end, the solved endgames: started the first time, used once ready.
+const EndgameTables* Engine::Impl::solvedEndgames(const Position& p, const SearchLimits& limits)
+{
+    if (limits.level != Level::Hard || !nearEndgames(p))
+        return nullptr;
+    endgames.start(generator->topology(), limits.stop);
+    return endgames.ready();
+}
+
+// In a solved position the tables alone choose: the fastest win, else a draw, else the slowest
+// loss. Returns false when some turn leads outside them.
+bool Engine::Impl::exactEndgame(const EndgameTables& tables, RootTurns& root) const
+{
+    for (RootTurn& t : root.turns) {
+        if (const int w = generator->winner(t.child); w != Empty) {
+            t.score = w == t.child.side + 1 ? -(Mate - 1) : Mate - 1;
+            continue;
+        }
+        const int s = endgameScore(tables, t.child, 1);
+        if (s == -Infinity)
+            return false;
+        t.score = -s;
+    }
+    return true;
+}
+
+std::vector<int> Engine::Impl::choose(const Game& game, const SearchLimits& limits)
+{
+    const auto begin = SearchClock::Clock::now();
+    info = SearchInfo{};
+    if (!game.hasBoard() || game.winner() != Empty)
+        return {};
+    prepare(game.A);
+    RootTurns root = rootTurns(*generator, game);
+    if (root.turns.empty())
+        return {};
+    const Position& p = root.start.position;
+    const bool easy = limits.level == Level::Easy;
+    SearchClock clock;
+    clock.start(begin, limits.time, !easy, limits.stop, limits.maxNodes);
+    auto answer = [&](Turn t) {
+        info.elapsed = clock.elapsed();
+        return clicksOf(t, p.placing());
+    };
+    if (root.turns.size() == 1)
+        return answer(root.turns[0].turn);
+    table.newSearch();
+    order.newSearch();
+    if (clock.expired(0))
+        return answer(root.turns[0].turn);
+
+    const EndgameTables* tables = solvedEndgames(p, limits);
+    if (tables && exactEndgame(*tables, root)) {
+        const auto best = std::max_element(
+            root.turns.begin(), root.turns.end(),
+            [](const RootTurn& a, const RootTurn& b) { return a.score < b.score; });
+        info.score = best->score;
+        return answer(best->turn);
+    }
+
+    const Style style = styleOf(limits.level);
+    const int maxDepth = limits.depth > 0 ? std::min(limits.depth, MaxPly - 2) : style.depth;
+    past.ask(p, root.start.pending);
+    const SearchContext context{*generator, *evaluation, table, order, past, tables};
+    const SearchResult result =
+        search.run(context, clock, root, maxDepth, easy, limits.depth == 0 ? style.nextShare : 0);
+    info.depth = result.depth;
+    info.score = result.score;
+    info.nodes = result.nodes;
+    Turn best = result.best;
+    if (easy && result.depth > 0)
+        best = easyChoice(root, result.score, limits.seed, best);
+    if (!p.placing() && !root.start.pending) {
+        past.remember(p.key);
+        past.remember(generator->play(p, best).key);
+    }
+    return answer(best);
+}
+
+Engine::Engine() : m_impl(std::make_unique<Impl>()) {}
+Engine::~Engine() = default;
+
+const SearchInfo& Engine::lastSearch() const { return m_impl->info; }
+
+const EndgameTables* Engine::endgameTables() const { return m_impl->endgames.ready(); }
+
+std::vector<int> Engine::chooseMove(const Game& game, const SearchLimits& limits)
+{
+    return m_impl->choose(game, limits);
+}
+
+} // namespace mlyn

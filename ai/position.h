@@ -1,0 +1,37 @@
+#pragma once
+
+#include "bits.h"
+#include "game.h"
+
+#include <array>
+#include <cstdint>
+
+namespace mlyn {
+
+// The game between turns, for the computer opponent: index 0 is blue, 1 red.
+struct Position {
+    std::array<PointSet, 2> stones{};
+    // HRAC1 and HRAC2: stones in hand and on the board.
+    std::array<std::int8_t, 2> count{};
+    // Stones placed so far while placing (POLOZENE 0 to 17); Placements once they move.
+    std::int8_t placed = 0;
+    std::int8_t side = 0;
+    // The position's hash by PositionKeys, kept up to date turn by turn.
+    std::uint64_t key = 0;
+
+    bool placing() const { return placed < Placements; }
+    PointSet occupied() const { return stones[0] | stones[1]; }
+};
+
+// The random keys whose exclusive or hashes a position (Zobrist hashing). Fixed, so that the same
+// position hashes alike in every engine and every run, on every board.
+struct PositionKeys {
+    std::array<std::array<std::uint64_t, PointCount>, 2> stone{};
+    std::array<std::uint64_t, Placements + 1> placed{};
+    std::uint64_t side = 0;
+
+    PositionKeys();
+    std::uint64_t hash(const Position& p) const;
+};
+
+} // namespace mlyn

@@ -1,0 +1,191 @@
+#include "search.h"
+
+#include "endgame/endgametables.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace mlyn {
+
+int endgameScore(const EndgameTables& tables, const Position& p, int ply)
+{
+    const int blue = bitCount(p.stones[0]);
+    const int red = bitCount(p.stones[1]);
+    if (p.count[0] != blue || p.count[1] != red || !tables.solved(blue, red))
+        return -Infinity;
+    const EndgameValue v = tables.probe(p.stones[0], p.stones[1], p.side == 0 ? Blue : Red);
+    switch (v.kind) {
+    case EndgameValue::Win:
+        return Mate - ply - v.turns;
+    case EndgameValue::Loss:
+        return -(Mate - ply - v.turns);
+    case EndgameValue::Draw:
+        return 0;
+    case EndgameValue::Unknown:
+        break;
+    }
+    return -Infinity;
+}
+
+SearchResult Search::run(const SearchContext& context, const SearchClock& clock, RootTurns& root,
+                         int maxDepth, bool allScores, int nextShare)
+{
+    m_context = &context;
+    m_clock = &clock;
+    m_nodes = 0;
+    m_stopped = false;
+    m_keys[0] = root.start.position.key;
+    SearchResult result;
+    result.best = root.turns[0].turn;
+    for (int depth = 1; depth <= maxDepth; ++depth) {
+        if (!iterate(root, depth, allScores, result))
+            break;
+        if (std::abs(result.score) > MateBound && !allScores)
+            break;
+        if (nextShare > 0 && clock.pastShare(nextShare))
+            break;
+    }
+    result.nodes = m_nodes;
+    return result;
+}
+
+bool Search::iterate(RootTurns& root, int depth, bool allScores, SearchResult& result)
+{
+    const bool placing = root.start.position.placing();
+    int alpha = -Infinity;
+    bool firstDone = false;
+    Turn iterationBest = 0;
+    int iterationScore = -Infinity;
+    for (std::size_t i = 0; i < root.turns.size(); ++i) {
+        RootTurn& t = root.turns[i];
+        const int reversible = turnTake(t.turn) || placing ? 0 : 1;
+        int score;
+        if (allScores || i == 0) {
+            score =
+                -pvs(t.child, depth - 1, -Infinity, allScores ? Infinity : -alpha, 1, reversible);
+        } else {
+            score = -pvs(t.child, depth - 1, -alpha - 1, -alpha, 1, reversible);
+            if (score > alpha && !m_stopped)
+                score = -pvs(t.child, depth - 1, -Infinity, -alpha, 1, reversible);
+        }
+        if (m_stopped)
+            break;
+        t.score = score;
+        if (i == 0)
+            firstDone = true;
+        if (score > iterationScore) {
+            iterationScore = score;
+            iterationBest = t.turn;
+        }
+        alpha = std::max(alpha, score);
+    }
+    if (m_stopped) {
+        // A turn that beat the previous best in the unfinished iteration is still better.
+        if (firstDone && iterationBest != 0)
+            result.best = iterationBest;
+        return false;
+    }
+    result.best = iterationBest;
+    result.depth = depth;
+    result.score = iterationScore;
+    // Only the best score is exact after a null-window search; the best goes first.
+    const auto first = std::find_if(root.turns.begin(), root.turns.end(),
+                                    [&](const RootTurn& t) { return t.turn == iterationBest; });
+    std::rotate(root.turns.begin(), first, first + 1);
+    return true;
+}
+
+int Search::pvs(const Position& p, int depth, int alpha, int beta, int ply, int reversible)
+{
+    if ((++m_nodes & CheckEvery) == 0 && m_clock->expired(m_nodes))
+        m_stopped = true;
+    if (m_stopped)
+        return 0;
+    if (const int s = settled(p, ply, reversible); s != -Infinity)
+        return s;
+    if (depth <= 0 || ply >= MaxPly - 1)
+        return m_context->evaluate(p);
+
+    const bool pvNode = beta - alpha > 1;
+    const TableHit hit = m_context->table.probe(p.key, ply);
+    if (hit.found && !pvNode && hit.depth >= depth &&
+        (hit.bound == Exact || (hit.bound == Lower && hit.score >= beta) ||
+         (hit.bound == Upper && hit.score <= alpha)))
+        return hit.score;
+    return searchTurns(p, depth, alpha, beta, ply, reversible, hit.move);
+}
+
+int Search::settled(const Position& p, int ply, int reversible)
+{
+    if (const int w = m_context->generator.winner(p); w != Empty)
+        return w == p.side + 1 ? Mate - ply : -(Mate - ply);
+    m_keys[ply] = p.key;
+    // Going round in circles while moving gains nothing; the game itself has no such rule.
+    for (int i = ply - 2; i >= ply - reversible && i >= 0; i -= 2) {
+        if (m_keys[i] == p.key)
+            return 0;
+    }
+    if (reversible >= ply && ply > 0 && m_context->past.contains(p.key))
+        return 0;
+    if (m_context->endgames && !p.placing())
+        return endgameScore(*m_context->endgames, p, ply);
+    return -Infinity;
+}
+
+int Search::searchTurns(const Position& p, int depth, int alpha, int beta, int ply, int reversible,
+                        Turn tableTurn)
+{
+    const MoveGenerator& generator = m_context->generator;
+    Turn* turns = m_turns[ply].data();
+    int* scores = m_scores[ply].data();
+    const int n = generator.generate(p, turns);
+    if (n == 0)
+        return 0; // nothing can be clicked: the game stands still
+    m_context->order.score(generator.topology(), p, ply, tableTurn, turns, scores, n);
+
+    const int startAlpha = alpha;
+    int best = -Infinity;
+    Turn bestTurn = 0;
+    for (int i = 0; i < n; ++i) {
+        MoveOrder::pickNext(turns, scores, i, n);
+        const Turn t = turns[i];
+        const int nextReversible = turnTake(t) || p.placing() ? 0 : reversible + 1;
+        const int score = scoreChild(generator.play(p, t), i, MoveOrder::quiet(t, scores[i]), depth,
+                                     alpha, beta, ply, nextReversible);
+        if (m_stopped)
+            return 0;
+        if (score <= best)
+            continue;
+        best = score;
+        bestTurn = t;
+        if (score <= alpha)
+            continue;
+        alpha = score;
+        if (alpha >= beta) {
+            if (!turnTake(t))
+                m_context->order.cutoff(p.side, ply, depth, t);
+            break;
+        }
+    }
+    const Bound bound = best <= startAlpha ? Upper : best >= beta ? Lower : Exact;
+    m_context->table.store(p.key, ply, depth, best, bound, bestTurn);
+    return best;
+}
+
+// The first turn gets the full window; the others a null window, at a reduced depth when they
+// are quiet and late, searched again in full only when they beat the best so far.
+int Search::scoreChild(const Position& child, int i, bool quiet, int depth, int alpha, int beta,
+                       int ply, int reversible)
+{
+    if (i == 0)
+        return -pvs(child, depth - 1, -beta, -alpha, ply + 1, reversible);
+    const int reduction = depth >= 3 && i >= 3 && quiet ? 1 + (i >= 10 && depth >= 5) : 0;
+    int score = -pvs(child, depth - 1 - reduction, -alpha - 1, -alpha, ply + 1, reversible);
+    if (score > alpha && reduction)
+        score = -pvs(child, depth - 1, -alpha - 1, -alpha, ply + 1, reversible);
+    if (score > alpha && score < beta)
+        score = -pvs(child, depth - 1, -beta, -alpha, ply + 1, reversible);
+    return score;
+}
+
+} // namespace mlyn

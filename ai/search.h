@@ -1,0 +1,73 @@
+#pragma once
+
+#include "evaluation.h"
+#include "movegenerator.h"
+#include "moveorder.h"
+#include "pastpositions.h"
+#include "rootturns.h"
+#include "scores.h"
+#include "searchclock.h"
+#include "transpositiontable.h"
+
+#include <array>
+#include <cstdint>
+
+namespace mlyn {
+
+class EndgameTables;
+
+// What a search reads and updates, all held by the engine that runs it.
+struct SearchContext {
+    const MoveGenerator& generator;
+    const Evaluation& evaluate;
+    TranspositionTable& table;
+    MoveOrder& order;
+    const PastPositions& past;
+    // Solved tables to read exact values from, or null.
+    const EndgameTables* endgames = nullptr;
+};
+
+struct SearchResult {
+    Turn best = 0;
+    int depth = 0; // the deepest iteration completed
+    int score = 0;
+    std::uint64_t nodes = 0;
+};
+
+// The exact score of a moving-phase position for its side to move at `ply`, when the tables hold
+// it, else -Infinity.
+int endgameScore(const EndgameTables& tables, const Position& p, int ply);
+
+// Principal variation search by iterative deepening, on the thread that calls it. Keeps its
+// stacks from one search to the next, so that it allocates nothing while it runs.
+class Search {
+public:
+    // Searches the root turns one iteration deeper at a time, up to `maxDepth`, until the clock
+    // ends it; the best turn goes first after each iteration. With `allScores`, every root turn
+    // gets its true score, not just the best one.
+    SearchResult run(const SearchContext& context, const SearchClock& clock, RootTurns& root,
+                     int maxDepth, bool allScores, int nextShare);
+
+private:
+    static constexpr int CheckEvery = 1023; // nodes between looks at the clock
+
+    // One iteration at `depth` over the root turns; false when the clock ended it first.
+    bool iterate(RootTurns& root, int depth, bool allScores, SearchResult& result);
+    int pvs(const Position& p, int depth, int alpha, int beta, int ply, int reversible);
+    // The score that ends the search at p without looking at its turns, or -Infinity.
+    int settled(const Position& p, int ply, int reversible);
+    int searchTurns(const Position& p, int depth, int alpha, int beta, int ply, int reversible,
+                    Turn tableTurn);
+    int scoreChild(const Position& child, int i, bool quiet, int depth, int alpha, int beta,
+                   int ply, int reversible);
+
+    const SearchContext* m_context = nullptr;
+    const SearchClock* m_clock = nullptr;
+    std::uint64_t m_nodes = 0;
+    bool m_stopped = false;
+    std::array<std::array<Turn, MaxTurns>, MaxPly> m_turns{};
+    std::array<std::array<int, MaxTurns>, MaxPly> m_scores{};
+    std::array<std::uint64_t, MaxPly + 1> m_keys{};
+};
+
+} // namespace mlyn
