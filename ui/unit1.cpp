@@ -40,6 +40,22 @@ void setFittingText(QPushButton* button, const QString& text)
     button->setFont(font);
 }
 
+// Why the loser lost, for the end box; empty when the game gives no reason.
+QString reasonText(EndReason reason, int loser, const QString& LANG)
+{
+    switch (reason) {
+    case EndReason::FewerThanThree:
+        return computerText(ComputerText::FewerThanThree, LANG).arg(colourName(loser, LANG));
+    case EndReason::NoMove:
+        return computerText(ComputerText::NoMove, LANG).arg(colourName(loser, LANG));
+    case EndReason::BothBlocked:
+        return computerText(ComputerText::BothBlocked, LANG);
+    case EndReason::None:
+        break;
+    }
+    return {};
+}
+
 } // namespace
 
 TForm1::TForm1(ModalBoxes& boxes)
@@ -529,12 +545,8 @@ void TForm1::showEndMessage(Message message)
     // Against the computer the box also says why: a person alone has no one else to ask.
     if (m_computer) {
         const int loser = message == Message::RedWins ? Blue : Red;
-        const EndReason reason = endReason(game, loser);
-        const ComputerText why = reason == EndReason::FewerThanThree ? ComputerText::FewerThanThree
-                                 : reason == EndReason::BothBlocked  ? ComputerText::BothBlocked
-                                                                     : ComputerText::NoMove;
-        if (reason != EndReason::None)
-            text += QLatin1Char('\n') + computerText(why, LANG).arg(colourName(loser, LANG));
+        if (const QString why = reasonText(endReason(game, loser), loser, LANG); !why.isEmpty())
+            text += QLatin1Char('\n') + why;
     }
     m_boxes.message(this, text);
 }
