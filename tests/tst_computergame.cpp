@@ -681,8 +681,11 @@ void TestComputerGame::failedSearch()
     QTRY_COMPARE(match.boxes.messages.size(), 1);
     QCOMPARE(match.boxes.messages[0],
              text(ComputerText::SearchFailed, "en").arg(QLatin1String("std::bad_alloc")));
-    // The person plays on for both.
-    for (int point : {1, 2, 3})
+    // The person plays on for both, and blue's turns are no longer the computer's to mark.
+    clickPoint(match.form, 1);
+    QVERIFY(!match.form.computerTurnShown());
+    QVERIFY(!marked(match.form, 1, MarkShape::Arrived));
+    for (int point : {2, 3})
         clickPoint(match.form, point);
     QCOMPARE(owners(match.form.game), compact("brb ... ... ... ... ... ... ..."));
     QCOMPARE(match.searches(), 1);

@@ -10,6 +10,7 @@
 #include "nullview.h"
 #include "texts.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -204,7 +205,7 @@ void TForm1::Image1MouseDown(int X, int Y)
     }
     game.click(X, Y);
     if (m_computer) {
-        afterClick();
+        afterClick(false);
         m_computer->personClicked();
     }
 }
@@ -303,7 +304,7 @@ void TForm1::playAgainstComputer(ComputerSettings settings)
     m_computer = std::make_unique<ComputerOpponent>(game, std::move(settings), [this](int point) {
         guarded([&] {
             game.click(game.A[point].X, game.A[point].Y);
-            afterClick();
+            afterClick(true);
         });
     });
     connect(m_computer.get(), &ComputerOpponent::hintFound, this,
@@ -432,12 +433,13 @@ void TForm1::HintClick()
         m_computer->findHint();
 }
 
-void TForm1::afterClick()
+void TForm1::afterClick(bool byComputer)
 {
     if (m_history.update(game, m_status)) {
-        const std::optional<TurnChange> turn = m_history.lastTurn();
-        if (turn && turn->player == m_computer->colour()) {
-            m_computerTurn = turn;
+        // Once the computer has given up or the game is over, the person may play its colour
+        // too; such a turn is not the computer's to mark.
+        if (byComputer) {
+            m_computerTurn = m_history.lastTurn();
             updateMarks();
         }
         if (!m_computer->isOver() && winner(game) == Empty) {
@@ -499,6 +501,11 @@ void TForm1::updateMarks()
         add(m_hint->taken, MarkShape::HintStone);
     }
     m_picture->setMarks(marks);
+    // The board's description tells the marks.
+    if (QAccessible::isActive()) {
+        QAccessibleEvent changed(Image1, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 void TForm1::repaintGame()

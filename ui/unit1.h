@@ -110,8 +110,8 @@ private:
     void createComputerMenu();
     void retranslateComputerMenu();
     int person() const;
-    // After each click in the game against the computer, the person's or the computer's.
-    void afterClick();
+    // After each click in the game against the computer: the person's, or the computer's own.
+    void afterClick(bool byComputer);
     void announceDraw(Draw draw);
     void showHint(const std::vector<int>& points);
     void computerFailed(const QString& what);
