@@ -38,7 +38,7 @@ struct Computer {
     int depth = 0;                        // of the engine's searches, 0 for as its limits say
     int searches = 0;
     std::vector<mlyn::SearchLimits> limits; // as each search was given them
-    int stopped = 0; // searches that saw their stop flag while held
+    int stopped = 0;                        // searches that saw their stop flag while held
     std::vector<std::vector<int>> answers;
 
     int count(const int& what) {
@@ -151,6 +151,5 @@ void setPosition(TForm1& form, const char* board, int turn, int blueInPlay, int 
     form.game.HRAC1 = blueInPlay;
     form.game.HRAC2 = redInPlay;
 }
-
 
 } // namespace testing
