@@ -1,5 +1,6 @@
 #include "commandline.h"
 #include "computeropponent.h"
+#include "levelsetting.h"
 #include "modalboxes.h"
 #include "unit1.h"
 
@@ -29,7 +30,7 @@ int main(int argc, char* argv[])
     if (options.computer != mlyn::Empty) {
         mlyn::ComputerSettings settings;
         settings.colour = options.computer;
-        settings.limits = mlyn::limitsFor(options.level);
+        settings.limits = mlyn::limitsFor(options.level.value_or(mlyn::storedLevel()));
         Form1.playAgainstComputer(std::move(settings));
     }
     Form1.show();

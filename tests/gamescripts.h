@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QtTest>
+#include <vector>
 
 namespace testing {
 
@@ -164,6 +165,39 @@ inline QPoint clickPosition(const mlyn::Board& A, const QString& token)
     }
     const int point = token.toInt();
     return {A[point].X, A[point].Y};
+}
+
+// Blue to move at turn 19 with three stones each, no mill near: blue walks its stone on 1 round
+// the outer ring, every fifth turn of its stepping its stone on 7 to 8 or back instead, and red
+// walks its stone on 4 round the middle ring. No mill ever closes, and no position comes back for
+// the third time before the 160th turn.
+inline constexpr const char* WalkStart = "b.. r.. b.b ... ... r.r ... ...";
+
+// The clicks of the first `turns` turns of that walk; with shuffle, blue goes to and fro between
+// 1 and 2 and red between 4 and 5 instead, so that the start comes back every fourth turn.
+inline std::vector<int> walkClicks(int turns, bool shuffle = false)
+{
+    static constexpr int Outer[] = {1, 2, 3, 15, 24, 23, 22, 10};
+    static constexpr int Middle[] = {4, 5, 6, 14, 21, 20, 19, 11};
+    std::vector<int> clicks;
+    int outer = 0; // steps of blue's stone round the outer ring
+    int step = 7;  // where blue's other walking stone stands
+    for (int turn = 0; turn < turns; ++turn) {
+        const int round = turn / 2;
+        if (shuffle) {
+            const int from = (turn % 2 ? 4 : 1) + round % 2;
+            clicks.insert(clicks.end(), {from, round % 2 ? from - 1 : from + 1});
+        } else if (turn % 2 == 1) {
+            clicks.insert(clicks.end(), {Middle[round % 8], Middle[(round + 1) % 8]});
+        } else if (round % 5 == 4) {
+            clicks.insert(clicks.end(), {step, 15 - step});
+            step = 15 - step;
+        } else {
+            clicks.insert(clicks.end(), {Outer[outer % 8], Outer[(outer + 1) % 8]});
+            ++outer;
+        }
+    }
+    return clicks;
 }
 
 } // namespace testing

@@ -1,4 +1,5 @@
 #include "commandline.h"
+#include "computermatch.h"
 #include "computeropponent.h"
 #include "engine.h"
 #include "gamescripts.h"
@@ -28,128 +29,10 @@ using mlyn::TForm1;
 using testing::clickPoint;
 using testing::compact;
 using testing::DataDir;
+using testing::Match;
 using testing::RecordingBoxes;
-
-namespace {
-
-// Stands in for the engine on the worker thread: answers from a list of moves, or asks a real
-// engine once the list is used up, and can hold a search until it is stopped.
-struct Computer {
-    std::mutex mutex;
-    std::deque<std::vector<int>> moves;
-    std::shared_ptr<mlyn::Engine> engine; // for searches beyond the list; none: no move
-    bool holdUntilStopped = false;        // as read when a search begins
-    int searches = 0;
-    int stopped = 0; // searches that saw their stop flag while held
-    std::vector<std::vector<int>> answers;
-
-    int count(const int& what) {
-        std::lock_guard lock(mutex);
-        return what;
-    }
-    void hold(bool on) {
-        std::lock_guard lock(mutex);
-        holdUntilStopped = on;
-    }
-    void add(std::vector<int> move) {
-        std::lock_guard lock(mutex);
-        moves.push_back(std::move(move));
-    }
-};
-
-mlyn::MoveChooser chooserOf(const std::shared_ptr<Computer>& computer)
-{
-    return [computer](const mlyn::Game& game, const mlyn::SearchLimits& limits) {
-        bool hold = false;
-        {
-            std::lock_guard lock(computer->mutex);
-            ++computer->searches;
-            hold = computer->holdUntilStopped;
-        }
-        // Bounded, so that a stop that never comes fails the test instead of hanging it.
-        const auto giveUp = std::chrono::steady_clock::now() + 30s;
-        while (hold && !limits.stop->load() && std::chrono::steady_clock::now() < giveUp)
-            std::this_thread::sleep_for(1ms);
-        std::lock_guard lock(computer->mutex);
-        if (hold && limits.stop->load())
-            ++computer->stopped;
-        std::vector<int> move;
-        if (!computer->moves.empty()) {
-            move = computer->moves.front();
-            computer->moves.pop_front();
-        } else if (computer->engine) {
-            move = computer->engine->chooseMove(game, limits);
-        }
-        computer->answers.push_back(move);
-        return move;
-    };
-}
-
-// One person against the computer in the real window, with the data files in place.
-struct Match {
-    DataDir data;
-    RecordingBoxes boxes;
-    TForm1 form{boxes};
-    std::shared_ptr<Computer> computer = std::make_shared<Computer>();
-    int person = Blue;
-
-    Match() { form.show(); }
-    void start(int colour, std::chrono::milliseconds movePause = 0ms,
-               std::chrono::milliseconds takePause = 0ms) {
-        person = colour == Red ? Blue : Red;
-        ComputerSettings settings;
-        settings.colour = colour;
-        settings.limits = mlyn::limitsFor(mlyn::Level::Easy);
-        settings.movePause = movePause;
-        settings.takePause = takePause;
-        settings.chooser = chooserOf(computer);
-        form.playAgainstComputer(std::move(settings));
-    }
-    QString status() const { return form.Memo1->toPlainText(); }
-    // The status box asks the person to place, move or take.
-    bool personPrompted() const {
-        const Message asks[2][3] = {{Message::BlueToPlace, Message::BlueToMove, Message::BlueMill},
-                                    {Message::RedToPlace, Message::RedToMove, Message::RedMill}};
-        for (Message message : asks[person == Blue ? 0 : 1])
-            if (status() == mlyn::messageText(message, form.LANG))
-                return true;
-        return false;
-    }
-    int searches() { return computer->count(computer->searches); }
-    int stoppedSearches() { return computer->count(computer->stopped); }
-};
-
-// Fails unless the person is asked to act before long: the computer has finished its move.
-#define WAIT_FOR_PERSON(match) QTRY_VERIFY_WITH_TIMEOUT((match).personPrompted(), 20000)
-
-// What a person sees and what the game holds, to show that a click changed nothing.
-struct Snapshot {
-    QImage board;
-    QImage background;
-    QString status;
-    QString owners;
-    int turn, blue, red, selected;
-    bool selecting;
-
-    explicit Snapshot(TForm1& form)
-        : board(form.Image1->canvas()), background(form.Image3->canvas()),
-          status(form.Memo1->toPlainText()), owners(testing::owners(form.game)),
-          turn(form.game.POLOZENE), blue(form.game.HRAC1), red(form.game.HRAC2),
-          selected(form.game.Z2), selecting(form.game.OZNACENE)
-    {
-    }
-    bool operator==(const Snapshot&) const = default;
-};
-
-void setPosition(TForm1& form, const char* board, int turn, int blueInPlay, int redInPlay)
-{
-    testing::setOwners(form.game, compact(board));
-    form.game.POLOZENE = turn;
-    form.game.HRAC1 = blueInPlay;
-    form.game.HRAC2 = redInPlay;
-}
-
-} // namespace
+using testing::setPosition;
+using testing::Snapshot;
 
 class TestComputer : public QObject {
     Q_OBJECT
@@ -238,7 +121,7 @@ void TestComputer::commandLine()
     QCOMPARE(read.error.isEmpty(), error.isEmpty());
     if (exitCode == -1) {
         QCOMPARE(read.computer, computer);
-        QCOMPARE(int(read.level), level);
+        QCOMPARE(int(read.level.value_or(mlyn::Level::Normal)), level);
     }
 }
 
@@ -341,7 +224,16 @@ void TestComputer::shortGameShowsAsAPersonsClicks()
         clickPoint(byHand, point);
     QCOMPARE(testing::owners(match.form.game), testing::owners(byHand.game));
     QCOMPARE(match.status(), byHand.Memo1->toPlainText());
-    QCOMPARE(match.boxes.messages, byHandBoxes.messages);
+    // Against the computer an end box also says why, on a line of its own.
+    QStringList ends;
+    for (const QString& message : match.boxes.messages)
+        ends << message.section('\n', 0, 0);
+    QCOMPARE(ends, byHandBoxes.messages);
+    // A click beside every point takes the marks of the computer's last move away, and is the
+    // same click in both games.
+    for (TForm1* form : {&match.form, &byHand})
+        QTest::mouseClick(form->Image1, Qt::LeftButton, {}, QPoint(280, 280));
+    QCOMPARE(testing::owners(match.form.game), testing::owners(byHand.game));
     QVERIFY(match.form.Image1->canvas() == byHand.Image1->canvas());
     QVERIFY(match.form.Image3->canvas() == byHand.Image3->canvas());
 }
@@ -509,9 +401,12 @@ void TestComputer::noMovesAfterAWin()
     QTest::qWait(200); // time for a move that should not come
     QCOMPARE(testing::owners(match.form.game), compact(board.toLatin1()));
     QCOMPARE(match.searches(), 0);
+    // Blue is blocked in both.
     QStringList said;
     for (const QString& end : testing::list(ends.toLatin1()))
-        said << mlyn::messageText(testing::messageNamed(end), "sk");
+        said << mlyn::messageText(testing::messageNamed(end), "sk") + '\n' +
+                    mlyn::computerText(mlyn::ComputerText::NoMove, "sk")
+                        .arg(mlyn::colourName(Blue, "sk"));
     QCOMPARE(match.boxes.messages, said);
 }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <optional>
 
 namespace mlyn {
 
@@ -36,6 +37,33 @@ constexpr Row RedReserveName{"Cervene kamene v zasobe", "Red stones in hand",
                              "Rote Steine im Vorrat"};
 constexpr Row ReserveDescription{"Zostava polozit: %1", "Left to place: %1", "Noch zu setzen: %1"};
 constexpr Row HelpName{"Napoveda", "Help", "Hilfe"};
+
+// How a turn that the board marks is told, by what it did; %1 and %2 are point numbers.
+struct TurnTexts {
+    Row placed;
+    Row moved;
+    Row took;      // after a placement or a move
+    Row tookAlone; // a take that finishes a turn begun earlier
+};
+constexpr TurnTexts ComputerTurn{
+    {"Pocitac polozil kamen na bod %1.", "The computer placed a stone on point %1.",
+     "Der Computer setzte einen Stein auf Punkt %1."},
+    {"Pocitac presunul kamen z bodu %1 na bod %2.",
+     "The computer moved a stone from point %1 to point %2.",
+     "Der Computer zog einen Stein von Punkt %1 auf Punkt %2."},
+    {"Potom vzal kamen z bodu %1.", "Then it took the stone on point %1.",
+     "Dann nahm er den Stein auf Punkt %1."},
+    {"Pocitac vzal kamen z bodu %1.", "The computer took the stone on point %1.",
+     "Der Computer nahm den Stein auf Punkt %1."}};
+constexpr TurnTexts HintTurn{{"Rada: polozte kamen na bod %1.", "Hint: place a stone on point %1.",
+                              "Tipp: Setzen Sie einen Stein auf Punkt %1."},
+                             {"Rada: presunte kamen z bodu %1 na bod %2.",
+                              "Hint: move the stone from point %1 to point %2.",
+                              "Tipp: Ziehen Sie den Stein von Punkt %1 auf Punkt %2."},
+                             {"Potom vezmite kamen z bodu %1.", "Then take the stone on point %1.",
+                              "Dann nehmen Sie den Stein auf Punkt %1."},
+                             {"Rada: vezmite kamen z bodu %1.", "Hint: take the stone on point %1.",
+                              "Tipp: Nehmen Sie den Stein auf Punkt %1."}};
 
 // What a screen reader is told about one control, made afresh at each question.
 class ScreenReaderText : public QObject {
@@ -112,6 +140,23 @@ int stonesInHand(const Game& game, Owner owner)
     return StonesPerPlayer - (owner == Blue ? (placed + 1) / 2 : placed / 2);
 }
 
+// A sentence or two, with a space before; empty when the board marks no such turn.
+QString turnText(const std::optional<TurnChange>& turn, const TurnTexts& texts, const QString& LANG)
+{
+    if (!turn)
+        return {};
+    QString said;
+    if (turn->to != 0) {
+        said += QLatin1Char(' ') + (turn->from != 0
+                                        ? text(texts.moved, LANG).arg(turn->from).arg(turn->to)
+                                        : text(texts.placed, LANG).arg(turn->to));
+    }
+    if (turn->taken != 0)
+        said += QLatin1Char(' ') +
+                text(turn->to != 0 ? texts.took : texts.tookAlone, LANG).arg(turn->taken);
+    return said;
+}
+
 QString helpText(const char* path)
 {
     QFile file(QString::fromLatin1(path));
@@ -134,8 +179,10 @@ void describeForScreenReaders(TForm1& form)
         form.Image1, QAccessible::Graphic, [f] { return text(BoardName, f->LANG); },
         [f] {
             return text(BoardDescription, f->LANG)
-                .arg(stonesOnBoard(f->game, Blue))
-                .arg(stonesOnBoard(f->game, Red));
+                       .arg(stonesOnBoard(f->game, Blue))
+                       .arg(stonesOnBoard(f->game, Red)) +
+                   turnText(f->computerTurnShown(), ComputerTurn, f->LANG) +
+                   turnText(f->hintShown(), HintTurn, f->LANG);
         });
 
     // The reserves are the areas of the background left and right of the board.

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
+#include <iterator>
 #include <utility>
 
 namespace mlyn {
@@ -178,12 +180,51 @@ void record(std::vector<BoardPicture::Stroke>& strokes, const BoardPicture::Stro
 
 BoardPicture::Stroke diskStroke(QPoint c, int r, Ink ink) { return {true, c, c, r, ink}; }
 
+// The outline through the corners, relative to c, closed back to the first.
+void outline(std::vector<BoardPicture::Stroke>& strokes, QPoint c,
+             std::initializer_list<QPoint> corners)
+{
+    const QPoint* previous = std::prev(corners.end());
+    for (const QPoint& corner : corners) {
+        strokes.push_back({false, c + *previous, c + corner, 0, Black});
+        previous = &corner;
+    }
+}
+
+// Sizes around the point's centre: the square and the diamond clear the ring round a stone,
+// the small shapes stay inside an empty point's white disk.
+void addMark(std::vector<BoardPicture::Stroke>& strokes, const Mark& mark)
+{
+    const QPoint c = centre(mark.point);
+    switch (mark.shape) {
+    case MarkShape::Arrived:
+        outline(strokes, c, {{-28, -28}, {28, -28}, {28, 28}, {-28, 28}});
+        break;
+    case MarkShape::Left:
+        outline(strokes, c, {{-8, -8}, {8, -8}, {8, 8}, {-8, 8}});
+        break;
+    case MarkShape::Taken:
+        strokes.push_back({false, c + QPoint(-9, -9), c + QPoint(9, 9), 0, Black});
+        strokes.push_back({false, c + QPoint(-9, 9), c + QPoint(9, -9), 0, Black});
+        break;
+    case MarkShape::HintStone:
+        outline(strokes, c, {{0, -36}, {36, 0}, {0, 36}, {-36, 0}});
+        break;
+    case MarkShape::HintPoint:
+        strokes.push_back(diskStroke(c, 5, Black));
+        break;
+    }
+}
+
 } // namespace
 
 BoardPicture::BoardPicture(ImageControl& board, ImageControl& background)
     : m_board(board), m_background(background)
 {
-    m_board.setRedraw([this](QImage& image) { drawAll(image, m_boardStrokes); });
+    m_board.setRedraw([this](QImage& image) {
+        drawAll(image, m_boardStrokes);
+        drawAll(image, m_markStrokes);
+    });
     m_background.setRedraw([this](QImage& image) { drawAll(image, m_backgroundStrokes); });
 }
 
@@ -210,6 +251,7 @@ void BoardPicture::clear()
         strokes->clear();
         surface->changed();
     }
+    m_markStrokes.clear();
 }
 
 void BoardPicture::VYKRESLI_POLICKA(const Board& A)
@@ -253,6 +295,21 @@ void BoardPicture::clearReserveSlot(int player, int slot)
     const int x = player == 1 ? BlueReserveX : RedReserveX;
     paint(m_background, m_backgroundStrokes,
           diskStroke({x, ReservePitch * slot}, StoneRadius, White));
+}
+
+void BoardPicture::setMarks(const std::vector<Mark>& marks)
+{
+    QImage& image = m_board.canvas();
+    // The marks lie over lines, rings and stones alike; the board painted again takes them away.
+    if (!m_markStrokes.empty()) {
+        image.fill(White);
+        drawAll(image, m_boardStrokes);
+    }
+    m_markStrokes.clear();
+    for (const Mark& mark : marks)
+        addMark(m_markStrokes, mark);
+    drawAll(image, m_markStrokes);
+    m_board.changed();
 }
 
 } // namespace mlyn

@@ -24,6 +24,21 @@ inline constexpr QRgb SelectedRed = 0xffff8000;
 inline const QList<QRgb> Palette{White, Black, Blue, Red, SelectedBlue, SelectedRed};
 } // namespace colours
 
+// What a mark on the board says of its point. Each has a shape of its own, all in black, so that
+// none rests on colour alone; none covers a stone.
+enum class MarkShape {
+    Arrived,   // a square round the stone the computer placed or moved
+    Left,      // a small square in the point the computer's stone left
+    Taken,     // a cross in the point the computer took a stone from
+    HintStone, // a diamond round the stone a hint moves or takes
+    HintPoint, // a dot in the point a hint places or moves a stone on
+};
+
+struct Mark {
+    POLICKO point;
+    MarkShape shape;
+};
+
 // Paints the board surface (lines, points, stones) and the background surface (the reserves).
 // Each change is painted once, when it happens; nothing is redrawn from the board array. What
 // was painted since the last clear is kept, so that a surface made anew at another resolution
@@ -42,6 +57,9 @@ public:
     void clearPoint(const POLICKO& point);
     // Slot 1..9 of the reserve of player 1 (blue, left) or 2 (red, right).
     void clearReserveSlot(int player, int slot);
+    // Shows these marks over the board instead of the ones before, until the next setMarks or
+    // clear. Nothing else may be painted while marks show.
+    void setMarks(const std::vector<Mark>& marks);
 
     // One thing painted, in logical coordinates: a disk, or a line from a to b.
     struct Stroke {
@@ -59,6 +77,7 @@ private:
     ImageControl& m_background;
     std::vector<Stroke> m_boardStrokes;
     std::vector<Stroke> m_backgroundStrokes;
+    std::vector<Stroke> m_markStrokes; // over the board's, kept apart so that they can go
 };
 
 } // namespace mlyn

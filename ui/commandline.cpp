@@ -54,8 +54,8 @@ CommandLine readCommandLine(const QStringList& arguments)
         QStringLiteral("colour"));
     const QCommandLineOption level(
         QStringLiteral("level"),
-        QStringLiteral("How well the computer plays: easy, normal (the default) or hard. Only "
-                       "with --computer."),
+        QStringLiteral("How well the computer plays: easy, normal or hard. The default is the "
+                       "level last chosen in the window, else normal. Only with --computer."),
         QStringLiteral("level"));
     parser.addOption(computer);
     parser.addOption(level);

@@ -11,8 +11,8 @@ namespace mlyn {
 
 // What the program is asked to do by its command line.
 struct CommandLine {
-    int computer = Empty; // the colour the computer plays, Blue or Red; Empty for two people
-    Level level = Level::Normal;
+    int computer = Empty;       // the colour the computer plays, Blue or Red; Empty for two people
+    std::optional<Level> level; // as --level gives it
     // Set when the program is to end at once with this status, without a window, after writing
     // output to stdout and error to stderr: for --help, --version and every mistake.
     std::optional<int> exitCode;

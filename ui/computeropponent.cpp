@@ -5,6 +5,13 @@
 
 namespace mlyn {
 
+namespace {
+
+// However long the hard level may think, a hint comes within this.
+constexpr std::chrono::milliseconds LongestHint{1000};
+
+} // namespace
+
 ComputerOpponent::ComputerOpponent(const Game& game, ComputerSettings settings,
                                    std::function<void(int point)> click)
     : m_game(game), m_settings(std::move(settings)), m_click(std::move(click)),
@@ -13,19 +20,24 @@ ComputerOpponent::ComputerOpponent(const Game& game, ComputerSettings settings,
     m_pause.setSingleShot(true);
     connect(&m_pause, &QTimer::timeout, this, &ComputerOpponent::step);
     connect(&m_player, &ComputerPlayer::moveChosen, this, &ComputerOpponent::answer);
+    connect(&m_player, &ComputerPlayer::searchFailed, this, &ComputerOpponent::searchFailed);
     m_sinceClick.start();
 }
 
 ComputerOpponent::~ComputerOpponent() = default;
 
+void ComputerOpponent::setLevel(Level level) { m_settings.limits = limitsFor(level); }
+
+void ComputerOpponent::setColour(int colour) { m_settings.colour = colour; }
+
 bool ComputerOpponent::hasTurn() const
 {
-    return !m_stopped && (m_thinking || !m_clicks.empty() || mustAct());
+    return !m_stopped && !m_failed && (m_thinking || !m_clicks.empty() || mustAct());
 }
 
 bool ComputerOpponent::mustAct() const
 {
-    return m_game.hasBoard() && !m_over && m_game.winner() == Empty &&
+    return m_game.hasBoard() && !m_over && !m_failed && m_game.winner() == Empty &&
            m_game.toAct() == m_settings.colour;
 }
 
@@ -37,6 +49,9 @@ void ComputerOpponent::noteWinner()
 
 void ComputerOpponent::personClicked()
 {
+    // A hint is for the turn as it stood when it was asked.
+    if (m_hint != 0)
+        dropSearch();
     m_sinceClick.restart();
     noteWinner();
     play();
@@ -44,21 +59,50 @@ void ComputerOpponent::personClicked()
 
 void ComputerOpponent::newGame()
 {
-    stop();
+    m_failed = false;
+    restart();
+}
+
+void ComputerOpponent::restart()
+{
+    dropSearch();
     m_stopped = false;
     m_over = false;
     m_sinceClick.restart();
     play();
 }
 
+void ComputerOpponent::endGame()
+{
+    m_over = true;
+    dropSearch();
+}
+
 void ComputerOpponent::stop()
 {
     m_stopped = true;
+    dropSearch();
+}
+
+void ComputerOpponent::dropSearch()
+{
     ++m_generation;
     m_player.stop();
     m_pause.stop();
     m_clicks.clear();
     m_thinking = false;
+    m_hint = 0;
+}
+
+void ComputerOpponent::findHint()
+{
+    if (m_stopped || isOver() || hasTurn() || !m_game.hasBoard())
+        return;
+    SearchLimits limits = limitsFor(Level::Hard);
+    limits.time = std::min(limits.time, LongestHint);
+    limits.seed = QRandomGenerator::global()->generate64();
+    m_hint = ++m_generation;
+    m_player.think(m_game, limits, m_hint);
 }
 
 void ComputerOpponent::play()
@@ -75,12 +119,28 @@ void ComputerOpponent::answer(std::uint64_t generation, const std::vector<int>& 
 {
     if (generation != m_generation)
         return; // asked for a game that is no more
+    if (generation == m_hint) {
+        m_hint = 0;
+        emit hintFound(points);
+        return;
+    }
     m_thinking = false;
     m_clicks.assign(points.begin(), points.end());
     if (m_clicks.empty())
         return;
     const auto waited = std::chrono::milliseconds(m_sinceClick.elapsed());
     m_pause.start(std::max(std::chrono::milliseconds(0), m_settings.movePause - waited));
+}
+
+void ComputerOpponent::searchFailed(std::uint64_t generation, const QString& what)
+{
+    if (generation != m_generation)
+        return;
+    // Waiting for a move that will not come would hold the game for ever; the person plays on
+    // for both sides instead.
+    dropSearch();
+    m_failed = true;
+    emit failed(what);
 }
 
 void ComputerOpponent::step()

@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QString>
 #include <QTimer>
 #include <chrono>
 #include <cstdint>
@@ -26,8 +27,9 @@ struct ComputerSettings {
 };
 
 // The computer as the other player in the window: it thinks when its colour is to act, then
-// carries out its clicks at the pace a person can follow. Once a winner is announced it makes no
-// more moves until the next game.
+// carries out its clicks at the pace a person can follow. Once the game is over (a winner
+// announced, or the window says so) it makes no more moves until the game is started or taken
+// back again. It also finds hints for the person, on the same worker thread.
 class ComputerOpponent : public QObject {
     Q_OBJECT
 public:
@@ -37,23 +39,49 @@ public:
                      std::function<void(int point)> click);
     ~ComputerOpponent() override;
 
+    int colour() const { return m_settings.colour; }
+    Level level() const { return m_settings.limits.level; }
+    // From the computer's next search on.
+    void setLevel(Level level);
+    // For the next game; the window starts one.
+    void setColour(int colour);
+
     // True while the game waits for the computer; a person's click on the board then must
     // change nothing.
     bool hasTurn() const;
+    // Whether the game is over for the computer: won, drawn, or given up after a failed search.
+    bool isOver() const { return m_over || m_failed; }
     // After the game took a click of the person's.
     void personClicked();
-    // After a new game has been set up on the board.
+    // After a new game has been set up on the board; brings back a computer that gave up.
     void newGame();
+    // After the game was set back to an earlier state: drops the search and the clicks still to
+    // come, and plays on from there.
+    void restart();
+    // The game ended in a way the rules of the game itself do not announce, such as a draw.
+    void endGame();
     // Drops the search and the clicks still to come, until the next new game; for the end of the
     // program.
     void stop();
+    // Searches the person's best turn at the hard level's strength and answers with hintFound;
+    // does nothing on the computer's turn or once the game is over. A click, a new game or a take
+    // back drops the answer.
+    void findHint();
+
+signals:
+    // The points of the person's best turn, in the order to click them.
+    void hintFound(const std::vector<int>& points);
+    // A search threw: the computer has given up the game, which goes on for two people.
+    void failed(const QString& what);
 
 private:
     // Whether the game, as it stands, waits for the computer's colour.
     bool mustAct() const;
     void noteWinner();
+    void dropSearch();
     void play();
     void answer(std::uint64_t generation, const std::vector<int>& points);
+    void searchFailed(std::uint64_t generation, const QString& what);
     void step();
 
     const Game& m_game;
@@ -62,10 +90,14 @@ private:
     ComputerPlayer m_player;
     QTimer m_pause;
     QElapsedTimer m_sinceClick;
-    std::deque<int> m_clicks;       // of the chosen move, still to be carried out
-    std::uint64_t m_generation = 0; // counts the games, so that a late answer is known as such
+    std::deque<int> m_clicks; // of the chosen move, still to be carried out
+    // Counts the searches' occasions (games, take backs, hints, clicks after a hint), so that a
+    // late answer is known as such.
+    std::uint64_t m_generation = 0;
+    std::uint64_t m_hint = 0; // the generation of the hint asked for, 0 for none
     bool m_thinking = false;
-    bool m_over = false; // a winner was announced in this game
+    bool m_over = false;   // a winner or a draw was announced in this game
+    bool m_failed = false; // a search threw in this game
     bool m_stopped = false;
 };
 

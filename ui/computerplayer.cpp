@@ -3,6 +3,8 @@
 #include "nullview.h"
 
 #include <atomic>
+#include <exception>
+#include <string>
 
 namespace mlyn {
 
@@ -55,18 +57,30 @@ void ComputerPlayer::think(const Game& game, const SearchLimits& limits, std::ui
         m_worker.get(),
         [this, job] {
             std::vector<int> points;
+            bool failed = false;
+            std::string what;
             try {
                 points = m_chooser(job->game, job->limits);
+            } catch (const std::exception& e) {
+                failed = true;
+                // With memory still short the words may not fit; that it failed is what counts.
+                try {
+                    what = e.what();
+                } catch (...) {
+                }
             } catch (...) {
-                // No move is better than ending the program; the window just waits.
-                points.clear();
+                failed = true;
             }
+            // The thread goes on serving searches; the window decides what a failure means.
             QMetaObject::invokeMethod(
                 this,
-                [this, job, points] {
+                [this, job, points, failed, what] {
                     if (m_job == job)
                         m_job.reset();
-                    emit moveChosen(job->generation, points);
+                    if (failed)
+                        emit searchFailed(job->generation, QString::fromStdString(what));
+                    else
+                        emit moveChosen(job->generation, points);
                 },
                 Qt::QueuedConnection);
         },

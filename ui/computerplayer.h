@@ -4,6 +4,7 @@
 #include "game.h"
 
 #include <QObject>
+#include <QString>
 #include <QThread>
 #include <cstdint>
 #include <functional>
@@ -18,7 +19,7 @@ using MoveChooser = std::function<std::vector<int>(const Game&, const SearchLimi
 
 // The computer's thinking, on a worker thread of its own so that the window stays responsive.
 // The window starts a search, may stop it, and receives one answer for each search, tagged with
-// the game it was asked for.
+// the game it was asked for: the move chosen, or the failure of a search that threw.
 class ComputerPlayer : public QObject {
     Q_OBJECT
 public:
@@ -37,6 +38,8 @@ public:
 signals:
     // The points to click in the game of that generation.
     void moveChosen(std::uint64_t generation, const std::vector<int>& points);
+    // The search for that generation threw, out of memory included; what says why.
+    void searchFailed(std::uint64_t generation, const QString& what);
 
 private:
     struct Job;

@@ -2,19 +2,27 @@
 
 #include "accessibility.h"
 #include "computeropponent.h"
+#include "endreason.h"
 #include "helppage.h"
 #include "imagecontrol.h"
+#include "levelsetting.h"
 #include "modalboxes.h"
+#include "nullview.h"
 #include "texts.h"
 
+#include <QAccessible>
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLayout>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 #include <exception>
 
 namespace mlyn {
@@ -31,6 +39,22 @@ void setFittingText(QPushButton* button, const QString& text)
     while (QFontMetrics(font).horizontalAdvance(text) > room && font.pointSizeF() > 6)
         font.setPointSizeF(font.pointSizeF() - 0.5);
     button->setFont(font);
+}
+
+// Why the loser lost, for the end box; empty when the game gives no reason.
+QString reasonText(EndReason reason, int loser, const QString& LANG)
+{
+    switch (reason) {
+    case EndReason::FewerThanThree:
+        return computerText(ComputerText::FewerThanThree, LANG).arg(colourName(loser, LANG));
+    case EndReason::NoMove:
+        return computerText(ComputerText::NoMove, LANG).arg(colourName(loser, LANG));
+    case EndReason::BothBlocked:
+        return computerText(ComputerText::BothBlocked, LANG);
+    case EndReason::None:
+        break;
+    }
+    return {};
 }
 
 } // namespace
@@ -174,9 +198,16 @@ void TForm1::Image1MouseDown(int X, int Y)
     // On the computer's turn the board is its alone.
     if (m_computer && m_computer->hasTurn())
         return;
+    if (m_computer) {
+        m_computerTurn.reset();
+        m_hint.reset();
+        updateMarks();
+    }
     game.click(X, Y);
-    if (m_computer)
+    if (m_computer) {
+        afterClick(false);
         m_computer->personClicked();
+    }
 }
 
 void TForm1::MenuItem1Click() { NOVA_HRA(); }
@@ -220,6 +251,8 @@ void TForm1::Button1Click()
     RadioGroup1->setTitle(QString::fromLatin1(c.RadioGroup1));
     setFittingText(Button1, QString::fromLatin1(c.Button1));
     setWindowTitle(QString::fromLatin1(c.Form1));
+    if (m_computer)
+        retranslateComputerMenu();
     announceLanguageChange(*this);
     hideSettings();
 }
@@ -235,8 +268,13 @@ void TForm1::NOVA_HRA()
     game.start(board);
     m_picture->VYKRESLI_POLICKA(game.A);
     showMessage(Message::BlueToPlace);
-    if (m_computer)
+    if (m_computer) {
+        m_history.start(game, m_status);
+        m_computerTurn.reset();
+        m_hint.reset();
+        MenuTakeBack->setEnabled(false);
         m_computer->newGame();
+    }
 }
 
 void TForm1::VYPIS_NAPOVEDU()
@@ -264,9 +302,227 @@ void TForm1::playAgainstComputer(ComputerSettings settings)
     // The computer's clicks leave the settings panel open: it may be in use while the computer
     // plays.
     m_computer = std::make_unique<ComputerOpponent>(game, std::move(settings), [this](int point) {
-        guarded([&] { game.click(game.A[point].X, game.A[point].Y); });
+        guarded([&] {
+            game.click(game.A[point].X, game.A[point].Y);
+            afterClick(true);
+        });
     });
+    connect(m_computer.get(), &ComputerOpponent::hintFound, this,
+            [this](const std::vector<int>& points) { guarded([&] { showHint(points); }); });
+    connect(m_computer.get(), &ComputerOpponent::failed, this,
+            [this](const QString& what) { guarded([&] { computerFailed(what); }); });
+    if (!MenuTakeBack)
+        createComputerMenu();
+    MenuLevel[std::size_t(m_computer->level())]->setChecked(true);
+    MenuColour[m_computer->colour() == Red ? 0 : 1]->setChecked(true);
+    m_history.start(game, m_status);
+    m_computerTurn.reset();
+    m_hint.reset();
+    MenuTakeBack->setEnabled(false);
     m_computer->newGame();
+}
+
+void TForm1::createComputerMenu()
+{
+    MenuTakeBack = menuBar()->addAction(QString());
+    MenuHint = menuBar()->addAction(QString());
+    MenuComputer = menuBar()->addMenu(QString());
+    auto* levels = new QActionGroup(this);
+    for (std::size_t i = 0; i < MenuLevel.size(); ++i) {
+        MenuLevel[i] = levels->addAction(QString());
+        MenuLevel[i]->setCheckable(true);
+        connect(MenuLevel[i], &QAction::triggered, this,
+                [this, i] { guarded([&] { chooseLevel(Level(i)); }); });
+    }
+    MenuComputer->addActions(levels->actions());
+    MenuComputer->addSeparator();
+    auto* colours = new QActionGroup(this);
+    for (std::size_t i = 0; i < MenuColour.size(); ++i) {
+        MenuColour[i] = colours->addAction(QString());
+        MenuColour[i]->setCheckable(true);
+        connect(MenuColour[i], &QAction::triggered, this,
+                [this, i] { guarded([&] { chooseColour(i == 0 ? Red : Blue); }); });
+    }
+    MenuComputer->addActions(colours->actions());
+
+    MenuTakeBack->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    MenuHint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    // The status box would take Ctrl+Z as its own undo.
+    Memo1->installEventFilter(this);
+    connect(MenuTakeBack, &QAction::triggered, this,
+            [this] { guarded([this] { TakeBackClick(); }); });
+    connect(MenuHint, &QAction::triggered, this, [this] { guarded([this] { HintClick(); }); });
+    retranslateComputerMenu();
+}
+
+void TForm1::retranslateComputerMenu()
+{
+    const auto set = [this](QObject* item, ComputerText text) {
+        const QString caption = computerText(text, LANG);
+        if (auto* menu = qobject_cast<QMenu*>(item))
+            menu->setTitle(caption);
+        else
+            static_cast<QAction*>(item)->setText(caption);
+    };
+    set(MenuTakeBack, ComputerText::TakeBack);
+    set(MenuHint, ComputerText::Hint);
+    set(MenuComputer, ComputerText::Computer);
+    set(MenuLevel[0], ComputerText::Easy);
+    set(MenuLevel[1], ComputerText::Normal);
+    set(MenuLevel[2], ComputerText::Hard);
+    set(MenuColour[0], ComputerText::PlaysRed);
+    set(MenuColour[1], ComputerText::PlaysBlue);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Memo1 && event->type() == QEvent::ShortcutOverride) {
+        const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+        // Filtered out but not accepted, the key goes on to the window's shortcuts.
+        if (pressed == MenuTakeBack->shortcut() || pressed == MenuHint->shortcut())
+            return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+int TForm1::person() const { return m_computer->colour() == Red ? Blue : Red; }
+
+void TForm1::chooseLevel(Level level)
+{
+    if (!m_computer)
+        return;
+    m_computer->setLevel(level);
+    MenuLevel[std::size_t(level)]->setChecked(true);
+    storeLevel(level);
+}
+
+void TForm1::chooseColour(int colour)
+{
+    if (!m_computer)
+        return;
+    MenuColour[colour == Red ? 0 : 1]->setChecked(true);
+    if (colour == m_computer->colour())
+        return;
+    m_computer->setColour(colour);
+    NOVA_HRA();
+}
+
+void TForm1::TakeBackClick()
+{
+    if (!m_computer)
+        return;
+    const std::optional<Message> status = m_history.takeBack(game, person());
+    if (!status)
+        return;
+    hideHelp();
+    hideSettings();
+    m_hint.reset();
+    m_computerTurn = m_history.lastTurn();
+    if (m_computerTurn && m_computerTurn->player != m_computer->colour())
+        m_computerTurn.reset();
+    repaintGame();
+    showMessage(*status);
+    updateMarks();
+    MenuTakeBack->setEnabled(m_history.canTakeBack(game, person()));
+    m_computer->restart();
+}
+
+void TForm1::HintClick()
+{
+    if (m_computer)
+        m_computer->findHint();
+}
+
+void TForm1::afterClick(bool byComputer)
+{
+    if (m_history.update(game, m_status)) {
+        // Once the computer has given up or the game is over, the person may play its colour
+        // too; such a turn is not the computer's to mark.
+        if (byComputer) {
+            m_computerTurn = m_history.lastTurn();
+            updateMarks();
+        }
+        if (!m_computer->isOver() && game.winner() == Empty) {
+            if (const Draw draw = m_history.draw(); draw != Draw::None)
+                announceDraw(draw);
+        }
+    }
+    MenuTakeBack->setEnabled(m_history.canTakeBack(game, person()));
+}
+
+void TForm1::announceDraw(Draw draw)
+{
+    const QString text = computerText(ComputerText::Draw, LANG);
+    Memo1->setPlainText(text);
+    // Before the box, which lets events through while it waits for the person.
+    m_computer->endGame();
+    const ComputerText why =
+        draw == Draw::Repetition ? ComputerText::Repetition : ComputerText::NoMill;
+    m_boxes.message(this, text + QLatin1Char('\n') + computerText(why, LANG));
+}
+
+void TForm1::showHint(const std::vector<int>& points)
+{
+    if (points.empty())
+        return;
+    // Played out on a copy, so that the game itself does not change.
+    NullView nowhere;
+    Game after(game, nowhere);
+    for (int point : points) {
+        if (point >= 1 && point <= PointCount)
+            after.click(after.A[point].X, after.A[point].Y);
+    }
+    m_hint = changeOf(game.A, after.A, person());
+    updateMarks();
+}
+
+void TForm1::computerFailed(const QString& what)
+{
+    MenuTakeBack->setEnabled(m_history.canTakeBack(game, person()));
+    m_boxes.message(this, computerText(ComputerText::SearchFailed, LANG)
+                              .arg(what.isEmpty() ? QStringLiteral("?") : what));
+}
+
+void TForm1::updateMarks()
+{
+    std::vector<Mark> marks;
+    const auto add = [&](int point, MarkShape shape) {
+        if (point >= 1 && point <= PointCount)
+            marks.push_back({game.A[point], shape});
+    };
+    if (m_computerTurn) {
+        add(m_computerTurn->to, MarkShape::Arrived);
+        add(m_computerTurn->from, MarkShape::Left);
+        add(m_computerTurn->taken, MarkShape::Taken);
+    }
+    if (m_hint) {
+        add(m_hint->from, MarkShape::HintStone);
+        add(m_hint->to, MarkShape::HintPoint);
+        add(m_hint->taken, MarkShape::HintStone);
+    }
+    m_picture->setMarks(marks);
+    // The board's description tells the marks.
+    if (QAccessible::isActive()) {
+        QAccessibleEvent changed(Image1, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
+}
+
+void TForm1::repaintGame()
+{
+    m_picture->clear();
+    m_picture->VYKRESLI_POLICKA(game.A);
+    for (int p = 1; p <= PointCount; ++p) {
+        if (game.A[p].HRAC == Blue || game.A[p].HRAC == Red)
+            m_picture->stone(game.A[p],
+                             game.A[p].HRAC == Blue ? StoneColour::Blue : StoneColour::Red);
+    }
+    // As the placements emptied the reserves: blue's slots first, each from the top.
+    const int placed = std::min<int>(game.POLOZENE, Placements);
+    for (int slot = 1; slot <= (placed + 1) / 2; ++slot)
+        m_picture->clearReserveSlot(Blue, slot);
+    for (int slot = 1; slot <= placed / 2; ++slot)
+        m_picture->clearReserveSlot(Red, slot);
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
@@ -283,12 +539,23 @@ void TForm1::clearPoint(int point) { m_picture->clearPoint(game.A[point]); }
 
 void TForm1::clearReserveSlot(int player, int slot) { m_picture->clearReserveSlot(player, slot); }
 
-void TForm1::showMessage(Message message) { Memo1->setPlainText(messageText(message, LANG)); }
+void TForm1::showMessage(Message message)
+{
+    m_status = message;
+    Memo1->setPlainText(messageText(message, LANG));
+}
 
 void TForm1::showEndMessage(Message message)
 {
     showMessage(message);
-    m_boxes.message(this, messageText(message, LANG));
+    QString text = messageText(message, LANG);
+    // Against the computer the box also says why: a person alone has no one else to ask.
+    if (m_computer) {
+        const int loser = message == Message::RedWins ? Blue : Red;
+        if (const QString why = reasonText(endReason(game, loser), loser, LANG); !why.isEmpty())
+            text += QLatin1Char('\n') + why;
+    }
+    m_boxes.message(this, text);
 }
 
 } // namespace mlyn

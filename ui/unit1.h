@@ -1,14 +1,20 @@
 #pragma once
 
 #include "boardpicture.h"
+#include "engine.h"
 #include "game.h"
+#include "turnhistory.h"
 #include "view.h"
 
 #include <QMainWindow>
 #include <QString>
+#include <array>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class QAction;
+class QMenu;
 class QGroupBox;
 class QPlainTextEdit;
 class QPushButton;
@@ -49,6 +55,13 @@ public:
     QAction* MenuItem4 = nullptr;
     QAction* MenuItem3 = nullptr;
     QAction* MenuItem2 = nullptr;
+    // The commands of the game against the computer, after the four; a game of two people has
+    // none of them.
+    QAction* MenuTakeBack = nullptr;
+    QAction* MenuHint = nullptr;
+    QMenu* MenuComputer = nullptr;
+    std::array<QAction*, 3> MenuLevel{};  // easy, normal, hard
+    std::array<QAction*, 2> MenuColour{}; // the computer plays red, blue
 
     void FormCreate();
     void Image1MouseDown(int X, int Y);
@@ -63,6 +76,17 @@ public:
 
     // From now on the computer plays one colour, in this game and every new one.
     void playAgainstComputer(ComputerSettings settings);
+    void TakeBackClick();
+    void HintClick();
+    // From the computer's next move on, and as the default of the next game against it.
+    void chooseLevel(Level level);
+    // Starts a new game with the computer playing that colour.
+    void chooseColour(int colour);
+
+    // What the marks on the board show, none when they show nothing: the computer's last turn
+    // and the hint.
+    const std::optional<TurnChange>& computerTurnShown() const { return m_computerTurn; }
+    const std::optional<TurnChange>& hintShown() const { return m_hint; }
 
     // View
     void stone(int point, StoneColour colour) override;
@@ -73,6 +97,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createControls();
@@ -82,9 +107,25 @@ private:
     template <class Handler> void guarded(Handler&& handler) noexcept;
     void reportError(const QString& text) noexcept;
 
+    void createComputerMenu();
+    void retranslateComputerMenu();
+    int person() const;
+    // After each click in the game against the computer: the person's, or the computer's own.
+    void afterClick(bool byComputer);
+    void announceDraw(Draw draw);
+    void showHint(const std::vector<int>& points);
+    void computerFailed(const QString& what);
+    void updateMarks();
+    // Paints the whole picture anew from the game, for a state not reached by clicks.
+    void repaintGame();
+
     ModalBoxes& m_boxes;
     std::unique_ptr<BoardPicture> m_picture;
     std::unique_ptr<ComputerOpponent> m_computer; // none when two people play
+    TurnHistory m_history;                        // of the game against the computer
+    Message m_status = Message::BlueToPlace;      // the message the status box shows last
+    std::optional<TurnChange> m_computerTurn;
+    std::optional<TurnChange> m_hint;
 };
 
 } // namespace mlyn

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "game.h"
+#include "view.h"
+
+#include <optional>
+#include <vector>
+
+namespace mlyn {
+
+// Why a game ended without a winner.
+enum class Draw {
+    None,
+    Repetition, // in the moving phase, the same position with the same side to act a third time
+    NoMill,     // TurnsWithoutMill complete turns in a row, neither side closing a mill
+};
+
+inline constexpr int TurnsWithoutMill = 100;
+
+// What one complete turn changed on the board: 0 where it changed nothing.
+struct TurnChange {
+    int player = Empty; // who made the turn
+    int from = 0;       // the point its stone left; 0 when it placed
+    int to = 0;         // the point a stone arrived on
+    int taken = 0;      // the point of the other side's stone it took
+};
+
+// What the player's complete turn did, from the board before and after it.
+TurnChange changeOf(const Board& before, const Board& after, int player);
+
+// The states at the start of every complete turn of one game, so that turns can be taken back
+// and the draws of the game against the computer can be told. It sees the game only between
+// clicks, and takes a state as the start of a turn when no stone is selected and no take is
+// pending.
+class TurnHistory {
+public:
+    // Forgets every turn; the game stands at the start of a game, its status box saying status.
+    void start(const Game& game, Message status);
+    // After every click. Returns true when the click completed a turn, which is then recorded.
+    bool update(const Game& game, Message status);
+
+    // Whether takeBack has a turn of the player's to go back to.
+    bool canTakeBack(const Game& game, int player) const;
+    // Puts the game back at the start of the player's last turn begun before the current state:
+    // the start of the turn in progress when the player is in the middle of one, else the turn
+    // before the last complete one of the player's, with every turn after it forgotten. Returns
+    // what the status box said then. Nothing changes when canTakeBack is false.
+    std::optional<Message> takeBack(Game& game, int player);
+
+    // Whether the game as recorded has ended in a draw.
+    Draw draw() const;
+    // The last complete turn, if any.
+    std::optional<TurnChange> lastTurn() const;
+
+private:
+    struct State {
+        Board A;
+        std::int32_t SURX, SURY, Z, Z2, HRAC1, HRAC2, POLOZENE;
+        Message status;
+        int toAct;
+    };
+
+    static State stateOf(const Game& game, Message status);
+    // The index of the state that takeBack goes back to, or -1.
+    int takeBackTarget(const Game& game, int player) const;
+
+    std::vector<State> m_states;
+};
+
+} // namespace mlyn

@@ -1,0 +1,705 @@
+#include "commandline.h"
+#include "computermatch.h"
+#include "levelsetting.h"
+#include "turnhistory.h"
+
+#include <QAccessible>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace testing;
+using mlyn::ComputerText;
+using mlyn::MarkShape;
+
+namespace {
+
+QString text(ComputerText t, const QString& LANG = QStringLiteral("sk"))
+{
+    return mlyn::computerText(t, LANG);
+}
+
+std::vector<int> points(const QString& clicks)
+{
+    std::vector<int> result;
+    for (const QString& point : clicks.split(' ', Qt::SkipEmptyParts))
+        result.push_back(point.toInt());
+    return result;
+}
+
+// Two clicks a turn, the person's first: the person's clicks and the computer's moves.
+struct Turns {
+    std::vector<int> person;
+    QStringList computer;
+};
+
+Turns split(const std::vector<int>& clicks)
+{
+    Turns turns;
+    for (std::size_t i = 0; i + 1 < clicks.size(); i += 2) {
+        if (i % 4 == 0)
+            turns.person.insert(turns.person.end(), {clicks[i], clicks[i + 1]});
+        else
+            turns.computer << QStringLiteral("%1 %2").arg(clicks[i]).arg(clicks[i + 1]);
+    }
+    return turns;
+}
+
+// The eighteen placements of EIGHTEEN in the game scripts, blue's by the person and red's by the
+// computer: blue then moves first.
+const char* const PersonPlaces = "1 3 7 8 10 12 14 19 20";
+const char* const ComputerPlaces = "2,4,5,9,11,13,15,21,24";
+
+// Where each shape leaves black, relative to the point's centre, and nothing else does.
+QPoint sample(MarkShape shape)
+{
+    switch (shape) {
+    case MarkShape::Arrived:
+        return {28, 14};
+    case MarkShape::Left:
+        return {8, 4};
+    case MarkShape::Taken:
+        return {5, 5};
+    case MarkShape::HintStone:
+        return {18, -18};
+    case MarkShape::HintPoint:
+        break;
+    }
+    return {0, 0};
+}
+
+// The board's pixel at this offset from a point's centre, on a surface of any scale.
+QRgb pixelAt(TForm1& form, int point, QPoint offset)
+{
+    QImage& canvas = form.Image1->canvas();
+    const double s = canvas.devicePixelRatio();
+    const QPoint at = centreOf(form, point) + offset;
+    return canvas.pixel(int(at.x() * s), int(at.y() * s));
+}
+
+bool marked(TForm1& form, int point, MarkShape shape)
+{
+    return pixelAt(form, point, sample(shape)) == mlyn::colours::Black;
+}
+
+QString boardDescription(TForm1& form)
+{
+    return QAccessible::queryAccessibleInterface(form.Image1)->text(QAccessible::Description);
+}
+
+void switchLanguage(TForm1& form, const QString& LANG)
+{
+    form.MenuItem4->trigger();
+    (LANG == QLatin1String("en")   ? form.RadioButton2
+     : LANG == QLatin1String("de") ? form.RadioButton3
+                                   : form.RadioButton1)
+        ->setChecked(true);
+    form.Button1->click();
+}
+
+// A position to start from, "board/turn/blue/red"; empty for a new game.
+void setStart(TForm1& form, const QString& start)
+{
+    if (start.isEmpty())
+        return;
+    const QStringList parts = start.split('/');
+    setPosition(form, parts[0].toLatin1(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt());
+}
+
+// The person's clicks, each when the person is asked to act.
+void play(Match& match, const std::vector<int>& clicks)
+{
+    for (int point : clicks) {
+        WAIT_FOR_PERSON(match);
+        clickPoint(match.form, point);
+    }
+}
+
+void addMoves(Match& match, const QString& moves)
+{
+    for (const QString& move : moves.split(',', Qt::SkipEmptyParts))
+        match.computer->add(points(move));
+}
+
+const QString WalkAt = QStringLiteral("%1/19/3/3").arg(QLatin1String(WalkStart));
+
+} // namespace
+
+class TestComputerGame : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void twoPlayerWindowUnchanged();
+    void menu();
+    void levelAndColour();
+    void shortcutsFromTheStatusBox();
+    void takeBack_data();
+    void takeBack();
+    void marks_data();
+    void marks();
+    void hint_data();
+    void hint();
+    void hintOnTheComputersTurn();
+    void draws_data();
+    void draws();
+    void endReasons_data();
+    void endReasons();
+    void levelRemembered();
+    void brokenSettingsIgnored_data();
+    void brokenSettingsIgnored();
+    void failedSearch();
+
+private:
+    QString settingsFile() const { return m_config.filePath(QStringLiteral("mlyn/mlyn.ini")); }
+
+    QTemporaryDir m_config; // stands for the user's configuration folder
+};
+
+void TestComputerGame::initTestCase()
+{
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_config.path());
+}
+
+void TestComputerGame::init()
+{
+    QDir(m_config.filePath(QStringLiteral("mlyn"))).removeRecursively();
+}
+
+void TestComputerGame::twoPlayerWindowUnchanged()
+{
+    DataDir data;
+    RecordingBoxes boxes;
+    TForm1 form(boxes);
+    form.show();
+    QCOMPARE(form.menuBar()->actions().size(), 4);
+    QVERIFY(!form.MenuTakeBack && !form.MenuHint && !form.MenuComputer);
+    // Blue's mill takes red's stone on 10.
+    for (int point : {1, 10, 2, 11, 3, 10})
+        clickPoint(form, point);
+    QCOMPARE(owners(form.game), compact("bbb ... ... .r. ... ... ... ..."));
+    QVERIFY(!form.computerTurnShown() && !form.hintShown());
+    for (MarkShape shape : {MarkShape::Arrived, MarkShape::Left, MarkShape::Taken,
+                            MarkShape::HintStone, MarkShape::HintPoint})
+        for (int point : {3, 10, 11})
+            QVERIFY(!marked(form, point, shape));
+    switchLanguage(form, "en");
+    QVERIFY(!QFile::exists(settingsFile()));
+}
+
+void TestComputerGame::menu()
+{
+    Match match;
+    match.start(Red);
+    TForm1& form = match.form;
+    const QList<QAction*> bar = form.menuBar()->actions();
+    QCOMPARE(bar.size(), 7);
+    QCOMPARE(bar[4], form.MenuTakeBack);
+    QCOMPARE(bar[5], form.MenuHint);
+    QCOMPARE(bar[6]->menu(), form.MenuComputer);
+    QCOMPARE(form.MenuComputer->actions().size(), 6); // three levels, a line, two colours
+    QVERIFY(!form.MenuTakeBack->isEnabled());
+    // The match plays easy, the computer red.
+    QVERIFY(form.MenuLevel[0]->isChecked() && !form.MenuLevel[1]->isChecked());
+    QVERIFY(form.MenuColour[0]->isChecked() && !form.MenuColour[1]->isChecked());
+
+    for (const char* LANG : {"sk", "en", "de"}) {
+        switchLanguage(form, LANG);
+        QCOMPARE(form.MenuTakeBack->text(), text(ComputerText::TakeBack, LANG));
+        QCOMPARE(form.MenuHint->text(), text(ComputerText::Hint, LANG));
+        QCOMPARE(form.MenuComputer->title(), text(ComputerText::Computer, LANG));
+        QCOMPARE(form.MenuLevel[2]->text(), text(ComputerText::Hard, LANG));
+        QCOMPARE(form.MenuColour[1]->text(), text(ComputerText::PlaysBlue, LANG));
+    }
+    QCOMPARE(form.MenuHint->text(), QStringLiteral("Tipp"));
+}
+
+void TestComputerGame::levelAndColour()
+{
+    Match match;
+    addMoves(match, "22,3");
+    match.start(Red);
+    match.form.MenuLevel[2]->trigger();
+    QVERIFY(match.form.MenuLevel[2]->isChecked() && !match.form.MenuLevel[0]->isChecked());
+    play(match, {1});
+    WAIT_FOR_PERSON(match);
+    QCOMPARE(match.computer->limits.back().level, mlyn::Level::Hard);
+
+    // A new game, which the computer opens as blue.
+    match.form.MenuColour[1]->trigger();
+    match.person = Red;
+    WAIT_FOR_PERSON(match);
+    QVERIFY(match.form.MenuColour[1]->isChecked() && !match.form.MenuColour[0]->isChecked());
+    QCOMPARE(owners(match.form.game), compact("..b ... ... ... ... ... ... ..."));
+    QCOMPARE(match.searches(), 2);
+    QVERIFY(!match.form.MenuTakeBack->isEnabled());
+}
+
+void TestComputerGame::shortcutsFromTheStatusBox()
+{
+    Match match;
+    addMoves(match, "22");
+    match.start(Red);
+    match.form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&match.form));
+    play(match, {1});
+    WAIT_FOR_PERSON(match);
+    QVERIFY(match.form.Memo1->hasFocus());
+    const QString status = match.status();
+
+    QTest::keyClick(match.form.Memo1, Qt::Key_H, Qt::ControlModifier);
+    QTRY_COMPARE(match.searches(), 2); // the hint's; the stand-in finds none
+    QCOMPARE(match.status(), status);
+
+    QTest::keyClick(match.form.Memo1, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(owners(match.form.game), QString(24, '.'));
+    QCOMPARE(match.status(), mlyn::messageText(Message::BlueToPlace, "sk"));
+    QVERIFY(match.form.Memo1->hasFocus());
+}
+
+void TestComputerGame::takeBack_data()
+{
+    QTest::addColumn<int>("computerPlays");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("computerMoves"); // its moves in order, each a list of points
+    QTest::addColumn<QString>("personClicks");
+    QTest::addColumn<QString>("then"); // what the last click leads to
+    QTest::addColumn<int>("searches"); // by then
+    QTest::addColumn<int>("times");
+    QTest::addColumn<int>("backTo");   // the game as after that many of the person's clicks
+    QTest::addColumn<QString>("next"); // clicks after which the computer must think again
+
+    const int red = Red;
+    const int blue = Blue;
+    const QString placed = QStringLiteral("%1 20").arg(PersonPlaces);
+    QTest::newRow("after the computer's reply") << red << ""
+                                                << "22,23"
+                                                << "1 4"
+                                                << "reply" << 2 << 1 << 1 << "4";
+    QTest::newRow("while it thinks: its search is dropped") << red << ""
+                                                            << "22,23"
+                                                            << "1 4"
+                                                            << "think" << 2 << 1 << 1 << "";
+    QTest::newRow("while its move waits for the pace") << red << ""
+                                                       << "22"
+                                                       << "1"
+                                                       << "pace" << 1 << 1 << 0 << "";
+    QTest::newRow("between its mill and its take") << red << ""
+                                                   << "22,23,24 1"
+                                                   << "1 4 7"
+                                                   << "take pause" << 3 << 1 << 2 << "";
+    QTest::newRow("a stone selected: back to the start of the turn")
+        << red << "" << ComputerPlaces << placed << "reply" << 9 << 1 << 9 << "";
+    QTest::newRow("a take pending: back to before the mill") << red << ""
+                                                             << "10,11"
+                                                             << "1 2 3"
+                                                             << "reply" << 2 << 1 << 2 << "";
+    QTest::newRow("again and again, back to the start") << red << ""
+                                                        << "22,23"
+                                                        << "1 4"
+                                                        << "reply" << 2 << 2 << 0 << "";
+    QTest::newRow("nothing at the start") << red << ""
+                                          << ""
+                                          << ""
+                                          << "reply" << 0 << 1 << -1 << "";
+    QTest::newRow("not the computer's opening alone") << blue << ""
+                                                      << "1"
+                                                      << ""
+                                                      << "reply" << 1 << 1 << -1 << "";
+    QTest::newRow("the computer's opening stays, marked") << blue << ""
+                                                          << "1,3"
+                                                          << "2"
+                                                          << "reply" << 2 << 1 << 0 << "";
+    // Blue's ninth stone blocks blue: red has won.
+    QTest::newRow("after a win, the game goes on")
+        << red << "brb brb ... br. rrb ... br. rbr/16/9/9"
+        << ""
+        << "21"
+        << "end" << 0 << 1 << 0 << "9";
+    const Turns shuffle = split(walkClicks(8, true));
+    QStringList next;
+    for (int point : std::vector<int>(shuffle.person.begin() + 6, shuffle.person.end()))
+        next << QString::number(point);
+    QString clicks;
+    for (int point : shuffle.person)
+        clicks += QStringLiteral("%1 ").arg(point);
+    QTest::newRow("after a draw, the game goes on")
+        << red << WalkAt << shuffle.computer.join(',') << clicks << "end" << 4 << 1 << 6
+        << next.join(' ');
+}
+
+void TestComputerGame::takeBack()
+{
+    QFETCH(int, computerPlays);
+    QFETCH(QString, start);
+    QFETCH(QString, computerMoves);
+    QFETCH(QString, personClicks);
+    QFETCH(QString, then);
+    QFETCH(int, searches);
+    QFETCH(int, times);
+    QFETCH(int, backTo);
+    QFETCH(QString, next);
+    const auto hour = std::chrono::hours(1);
+
+    Match match;
+    addMoves(match, computerMoves);
+    setStart(match.form, start);
+    match.start(computerPlays, then == "pace" ? hour : 0ms, then == "take pause" ? hour : 0ms);
+    const std::vector<int> clicks = points(personClicks);
+    for (std::size_t i = 0; i < clicks.size(); ++i) {
+        WAIT_FOR_PERSON(match);
+        match.computer->hold(then == "think" && i + 1 == clicks.size());
+        clickPoint(match.form, clicks[i]);
+    }
+    if (then == "end")
+        QTRY_VERIFY(!match.boxes.messages.isEmpty());
+    else if (then == "take pause")
+        QTRY_COMPARE(match.status(), mlyn::messageText(Message::RedMill, "sk"));
+    else if (then == "reply")
+        WAIT_FOR_PERSON(match);
+    QTRY_COMPARE(match.searches(), searches);
+    QTest::qWait(50); // lets an answer reach the window
+
+    const Snapshot before(match.form);
+    QCOMPARE(match.form.MenuTakeBack->isEnabled(), backTo >= 0);
+    for (int i = 0; i < times; ++i)
+        match.form.MenuTakeBack->trigger();
+    if (backTo < 0) {
+        QVERIFY(Snapshot(match.form) == before);
+        return;
+    }
+    if (then == "think")
+        QTRY_COMPARE(match.stoppedSearches(), 1);
+
+    // The same position reached directly, with the same moves of the computer's.
+    Match direct;
+    addMoves(direct, computerMoves);
+    setStart(direct.form, start);
+    direct.start(computerPlays);
+    play(direct, std::vector<int>(clicks.begin(), clicks.begin() + backTo));
+    WAIT_FOR_PERSON(direct);
+    QTest::qWait(50);
+    const Snapshot back(match.form);
+    const Snapshot reached(direct.form);
+    QCOMPARE(back.owners, reached.owners);
+    QCOMPARE(back.status, reached.status);
+    QCOMPARE(back.turn, reached.turn);
+    QCOMPARE(back.blue, reached.blue);
+    QCOMPARE(back.red, reached.red);
+    QCOMPARE(back.selected, reached.selected);
+    QVERIFY(!back.selecting);
+    // A set position was never painted, so only a game from its start has a picture to compare.
+    if (start.isEmpty()) {
+        QVERIFY(back.board == reached.board);
+        QVERIFY(back.background == reached.background);
+    }
+    QCOMPARE(match.form.computerTurnShown().has_value(),
+             direct.form.computerTurnShown().has_value());
+
+    if (!next.isEmpty()) {
+        const int searched = match.searches();
+        play(match, points(next));
+        QTRY_VERIFY(match.searches() > searched);
+    }
+}
+
+void TestComputerGame::marks_data()
+{
+    QTest::addColumn<QString>("computerMoves");
+    QTest::addColumn<QString>("personClicks");
+    QTest::addColumn<QString>("marks"); // point and shape: a arrived, l left, t taken
+    QTest::addColumn<QString>("said");  // in the board's description, in Slovak
+
+    QTest::newRow("a placement") << "22"
+                                 << "1"
+                                 << "22a"
+                                 << "Pocitac polozil kamen na bod 22.";
+    QTest::newRow("a placement that takes")
+        << "22,23,24 1"
+        << "1 4 7"
+        << "24a 1t"
+        << "Pocitac polozil kamen na bod 24. Potom vzal kamen z bodu 1.";
+    QTest::newRow("a move") << QStringLiteral("%1,24 23").arg(ComputerPlaces)
+                            << QStringLiteral("%1 20 17").arg(PersonPlaces) << "23a 24l"
+                            << "Pocitac presunul kamen z bodu 24 na bod 23.";
+}
+
+void TestComputerGame::marks()
+{
+    QFETCH(QString, computerMoves);
+    QFETCH(QString, personClicks);
+    QFETCH(QString, marks);
+    QFETCH(QString, said);
+    Match match;
+    addMoves(match, computerMoves);
+    match.start(Red);
+    const std::vector<int> clicks = points(personClicks);
+    play(match, clicks);
+    WAIT_FOR_PERSON(match);
+    QTRY_COMPARE(match.searches(), int(computerMoves.count(',')) + 1);
+
+    for (const QString& mark : marks.split(' ')) {
+        const int point = mark.chopped(1).toInt();
+        const MarkShape shape = mark.endsWith('a')   ? MarkShape::Arrived
+                                : mark.endsWith('l') ? MarkShape::Left
+                                                     : MarkShape::Taken;
+        QVERIFY2(marked(match.form, point, shape), qPrintable(mark));
+        // The stone keeps its colour at its centre; an emptied point stays white there.
+        QCOMPARE(pixelAt(match.form, point, {0, 0}),
+                 shape == MarkShape::Arrived ? mlyn::colours::Red
+                 : shape == MarkShape::Taken ? mlyn::colours::Black
+                                             : mlyn::colours::White);
+    }
+    QVERIFY2(boardDescription(match.form).endsWith(' ' + said),
+             qPrintable(boardDescription(match.form)));
+
+    // Any click of the person's on the board takes them away.
+    QTest::mouseClick(match.form.Image1, Qt::LeftButton, {}, QPoint(280, 280));
+    for (const QString& mark : marks.split(' ')) {
+        const int point = mark.chopped(1).toInt();
+        for (MarkShape shape : {MarkShape::Arrived, MarkShape::Left, MarkShape::Taken})
+            QVERIFY(!marked(match.form, point, shape));
+    }
+    QVERIFY(!boardDescription(match.form).contains(QLatin1String("Pocitac")));
+}
+
+void TestComputerGame::hint_data()
+{
+    QTest::addColumn<QString>("computerMoves");
+    QTest::addColumn<QString>("personClicks");
+    QTest::newRow("placing") << "22"
+                             << "1";
+    QTest::newRow("moving") << ComputerPlaces << PersonPlaces;
+}
+
+void TestComputerGame::hint()
+{
+    QFETCH(QString, computerMoves);
+    QFETCH(QString, personClicks);
+    Match match;
+    addMoves(match, computerMoves);
+    match.start(Red);
+    play(match, points(personClicks));
+    WAIT_FOR_PERSON(match);
+    const int searched = match.searches();
+    match.computer->engine = std::make_shared<mlyn::Engine>();
+    match.computer->depth = 2; // the level's strength is in its limits; a test needs no more
+    const Snapshot before(match.form);
+
+    match.form.MenuHint->trigger();
+    QTRY_VERIFY(match.form.hintShown());
+    QCOMPARE(match.searches(), searched + 1);
+    QCOMPARE(match.computer->limits.back().level, mlyn::Level::Hard);
+    QVERIFY(match.computer->limits.back().time <= std::chrono::seconds(1));
+    const mlyn::TurnChange hint = *match.form.hintShown();
+    QCOMPARE(hint.player, int(Blue));
+
+    // A legal turn of the person's, and the game as it was.
+    bool legal = false;
+    for (const std::vector<int>& turn : mlyn::legalTurns(match.form.game)) {
+        mlyn::NullView nowhere;
+        mlyn::Game after(match.form.game, nowhere);
+        for (int point : turn)
+            after.click(after.A[point].X, after.A[point].Y);
+        const mlyn::TurnChange change = mlyn::changeOf(match.form.game.A, after.A, Blue);
+        legal = legal ||
+                (change.from == hint.from && change.to == hint.to && change.taken == hint.taken);
+    }
+    QVERIFY(legal);
+    const Snapshot after(match.form);
+    QCOMPARE(after.owners, before.owners);
+    QCOMPARE(after.status, before.status);
+    QCOMPARE(after.turn, before.turn);
+    QVERIFY(after.background == before.background);
+
+    QVERIFY(marked(match.form, hint.to, MarkShape::HintPoint));
+    if (hint.from != 0)
+        QVERIFY(marked(match.form, hint.from, MarkShape::HintStone));
+    const QString said = hint.from != 0
+                             ? QStringLiteral("Rada: presunte kamen z bodu %1 na bod %2.")
+                                   .arg(hint.from)
+                                   .arg(hint.to)
+                             : QStringLiteral("Rada: polozte kamen na bod %1.").arg(hint.to);
+    QVERIFY2(boardDescription(match.form).contains(said), qPrintable(boardDescription(match.form)));
+
+    QTest::mouseClick(match.form.Image1, Qt::LeftButton, {}, QPoint(280, 280));
+    QVERIFY(!match.form.hintShown());
+    QVERIFY(!marked(match.form, hint.to, MarkShape::HintPoint));
+}
+
+void TestComputerGame::hintOnTheComputersTurn()
+{
+    Match match;
+    match.computer->hold(true);
+    match.start(Blue);
+    QTRY_COMPARE(match.searches(), 1);
+    match.form.MenuHint->trigger();
+    QTest::qWait(50);
+    QCOMPARE(match.searches(), 1);
+    QCOMPARE(match.stoppedSearches(), 0);
+    QVERIFY(!match.form.hintShown());
+}
+
+void TestComputerGame::draws_data()
+{
+    QTest::addColumn<int>("turns");
+    QTest::addColumn<bool>("shuffle");
+    QTest::addColumn<int>("reason");
+    QTest::newRow("the same position a third time") << 8 << true << int(ComputerText::Repetition);
+    QTest::newRow("100 turns without a mill") << 100 << false << int(ComputerText::NoMill);
+}
+
+void TestComputerGame::draws()
+{
+    QFETCH(int, turns);
+    QFETCH(bool, shuffle);
+    QFETCH(int, reason);
+    Match match;
+    const Turns walk = split(walkClicks(turns, shuffle));
+    addMoves(match, walk.computer.join(','));
+    match.computer->add({9}); // a move it must never make
+    setStart(match.form, WalkAt);
+    match.start(Red);
+    play(match, walk.person);
+    QTRY_COMPARE(match.boxes.messages.size(), 1);
+    const QString draw = text(ComputerText::Draw);
+    QCOMPARE(match.boxes.messages[0], draw + '\n' + text(ComputerText(reason)));
+    QCOMPARE(match.status(), draw);
+    QTest::qWait(100); // time for a move that should not come
+    QCOMPARE(match.searches(), turns / 2);
+    QVERIFY(match.form.MenuTakeBack->isEnabled());
+}
+
+void TestComputerGame::endReasons_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<bool>("noLines"); // a board file whose points have no neighbours
+    QTest::addColumn<QString>("clicks");
+    QTest::addColumn<QString>("LANG");
+    QTest::addColumn<int>("winner");
+    QTest::addColumn<int>("reason");
+    QTest::newRow("fewer than three stones")
+        << "bb. .b. ... ... ..b ... .r. rr./19/4/3" << false << "15 3 22"
+        << "sk" << int(Message::BlueWins) << int(ComputerText::FewerThanThree);
+    QTest::newRow("no move left") << "brb brb ... br. rrb ... br. rbr/16/9/9" << false << "21"
+                                  << "de" << int(Message::RedWins) << int(ComputerText::NoMove);
+    QTest::newRow("both blocked, which is blue's win")
+        << WalkAt << true << "1"
+        << "en" << int(Message::BlueWins) << int(ComputerText::BothBlocked);
+}
+
+void TestComputerGame::endReasons()
+{
+    QFETCH(QString, start);
+    QFETCH(bool, noLines);
+    QFETCH(QString, clicks);
+    QFETCH(QString, LANG);
+    QFETCH(int, winner);
+    QFETCH(int, reason);
+    Match match;
+    if (noLines) {
+        QFile file(match.data.file("data.txt"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QStringList values = QString::fromLatin1(file.readAll()).split('\n');
+        file.close();
+        // Five lines a point; the last lists its neighbours.
+        for (int i = 0; i + 5 <= values.size(); i += 5)
+            values[i + 4] = QStringLiteral("0 0 0 0");
+        match.data.write("data.txt", values.join('\n').toLatin1());
+        match.form.MenuItem1->trigger();
+    }
+    switchLanguage(match.form, LANG);
+    setStart(match.form, start);
+    match.start(Red);
+    // All the person's: the status box still speaks the language of the last message.
+    for (int point : points(clicks))
+        clickPoint(match.form, point);
+    QTRY_COMPARE(match.boxes.messages.size(), 1);
+    const int loser = Message(winner) == Message::BlueWins ? Red : Blue;
+    QString why = text(ComputerText(reason), LANG);
+    if (why.contains(QLatin1String("%1")))
+        why = why.arg(mlyn::colourName(loser, LANG));
+    QCOMPARE(match.boxes.messages[0], mlyn::messageText(Message(winner), LANG) + '\n' + why);
+    QCOMPARE(match.status(), mlyn::messageText(Message(winner), LANG));
+}
+
+void TestComputerGame::levelRemembered()
+{
+    QCOMPARE(mlyn::storedLevel(), mlyn::Level::Normal);
+    Match match;
+    match.start(Red);
+    match.form.MenuLevel[2]->trigger();
+    QVERIFY(QFile::exists(settingsFile()));
+    QCOMPARE(mlyn::storedLevel(), mlyn::Level::Hard);
+    match.form.MenuLevel[0]->trigger();
+    QCOMPARE(mlyn::storedLevel(), mlyn::Level::Easy);
+    // Without --level the program takes the level kept; with it, the level given.
+    QVERIFY(!mlyn::readCommandLine({"mlyn", "--computer", "red"}).level);
+    QVERIFY(mlyn::readCommandLine({"mlyn", "--computer", "red", "--level", "hard"}).level ==
+            mlyn::Level::Hard);
+}
+
+void TestComputerGame::brokenSettingsIgnored_data()
+{
+    QTest::addColumn<QByteArray>("contents"); // empty: a folder where the file should be
+    QTest::newRow("bytes that are no settings") << QByteArray("\xff[[=\n\x01level=hard\n");
+    QTest::newRow("a level unknown") << QByteArray("[computer]\nlevel=expert\n");
+    QTest::newRow("a level of another case") << QByteArray("[computer]\nlevel=HARD\n");
+    QTest::newRow("a folder in its place") << QByteArray();
+}
+
+void TestComputerGame::brokenSettingsIgnored()
+{
+    QFETCH(QByteArray, contents);
+    QDir().mkpath(m_config.filePath(QStringLiteral("mlyn")));
+    if (contents.isEmpty()) {
+        QVERIFY(QDir().mkpath(settingsFile()));
+    } else {
+        QFile file(settingsFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+    }
+    QCOMPARE(mlyn::storedLevel(), mlyn::Level::Normal);
+    // Choosing a level still works, whatever becomes of the file.
+    Match match;
+    match.start(Red);
+    match.form.MenuLevel[2]->trigger();
+    QVERIFY(match.form.MenuLevel[2]->isChecked());
+    QVERIFY(match.boxes.errors.isEmpty());
+}
+
+void TestComputerGame::failedSearch()
+{
+    Match match;
+    switchLanguage(match.form, "en");
+    match.computer->fail = true;
+    match.start(Blue);
+    QTRY_COMPARE(match.boxes.messages.size(), 1);
+    QCOMPARE(match.boxes.messages[0],
+             text(ComputerText::SearchFailed, "en").arg(QLatin1String("std::bad_alloc")));
+    // The person plays on for both, and blue's turns are no longer the computer's to mark.
+    clickPoint(match.form, 1);
+    QVERIFY(!match.form.computerTurnShown());
+    QVERIFY(!marked(match.form, 1, MarkShape::Arrived));
+    for (int point : {2, 3})
+        clickPoint(match.form, point);
+    QCOMPARE(owners(match.form.game), compact("brb ... ... ... ... ... ... ..."));
+    QCOMPARE(match.searches(), 1);
+    QVERIFY(match.form.MenuTakeBack->isEnabled());
+
+    // New Game brings the computer back.
+    {
+        std::lock_guard lock(match.computer->mutex);
+        match.computer->fail = false;
+    }
+    match.computer->add({5});
+    match.form.MenuItem1->trigger();
+    QTRY_COMPARE(owners(match.form.game), compact("... .b. ... ... ... ... ... ..."));
+}
+
+QTEST_MAIN(TestComputerGame)
+#include "tst_computergame.moc"

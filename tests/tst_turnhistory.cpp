@@ -1,0 +1,272 @@
+#include "endreason.h"
+#include "gamescripts.h"
+#include "nullview.h"
+#include "turnhistory.h"
+
+#include <QtTest>
+
+using namespace mlyn;
+using namespace testing;
+
+namespace {
+
+// A game on the standard board whose history sees every click, as the window's does.
+struct Recorded {
+    NullView view;
+    Game game{view};
+    TurnHistory history;
+
+    explicit Recorded(const char* start = "", int turn = 0, int blue = 9, int red = 9)
+    {
+        game.start(standardBoard());
+        if (*start != '\0') {
+            setOwners(game, QString::fromLatin1(start));
+            game.POLOZENE = turn;
+            game.HRAC1 = blue;
+            game.HRAC2 = red;
+        }
+        history.start(game, Message::BlueToPlace);
+    }
+    void click(int point)
+    {
+        game.click(game.A[point].X, game.A[point].Y);
+        history.update(game, Message::BlueToPlace);
+    }
+    void click(const std::vector<int>& points)
+    {
+        for (int point : points)
+            click(point);
+    }
+};
+
+std::vector<int> points(const QString& clicks)
+{
+    std::vector<int> result;
+    for (const QString& point : clicks.split(' ', Qt::SkipEmptyParts))
+        result.push_back(point.toInt());
+    return result;
+}
+
+// Every part of the game that a later click reads.
+QString describe(const Game& g)
+{
+    return QStringLiteral("%1 turn %2 blue %3 red %4 Z %5 Z2 %6 at %7,%8 selected %9")
+        .arg(owners(g))
+        .arg(g.POLOZENE)
+        .arg(g.HRAC1)
+        .arg(g.HRAC2)
+        .arg(g.Z)
+        .arg(g.Z2)
+        .arg(g.SURX)
+        .arg(g.SURY)
+        .arg(g.OZNACENE);
+}
+
+} // namespace
+
+class TestTurnHistory : public QObject {
+    Q_OBJECT
+private slots:
+    void takeBack_data();
+    void takeBack();
+    void lastTurn_data();
+    void lastTurn();
+    void draws_data();
+    void draws();
+    void aTakeStartsTheCountAgain();
+    void endReason_data();
+    void endReason();
+};
+
+void TestTurnHistory::takeBack_data()
+{
+    QTest::addColumn<QString>("start"); // empty: a new game
+    QTest::addColumn<QString>("clicks");
+    QTest::addColumn<int>("player");
+    QTest::addColumn<int>("times");
+    QTest::addColumn<int>("backTo"); // the game as it was after this many clicks; -1: no take back
+
+    const int blue = Blue;
+    const int red = Red;
+    QTest::newRow("a selected stone goes back to the start of its turn")
+        << WalkStart << "1" << blue << 1 << 0;
+    QTest::newRow("a pending take goes back to before the mill") << ""
+                                                                 << "1 10 2 11 3" << blue << 1 << 4;
+    QTest::newRow("the other side's reply goes with the turn") << ""
+                                                               << "1 10 2 11" << blue << 1 << 2;
+    QTest::newRow("while the other side is to act, the last turn alone")
+        << ""
+        << "1 10 2" << blue << 1 << 2;
+    QTest::newRow("again and again back to the start") << ""
+                                                       << "1 10 2 11" << blue << 2 << 0;
+    QTest::newRow("a mill and its take are one turn of the other side's")
+        << ""
+        << "1 10 2 11 3 10 12" << red << 1 << 6;
+    QTest::newRow("clicks that change nothing are no turn") << ""
+                                                            << "1 1 10 10 2" << blue << 1 << 3;
+    QTest::newRow("moves, back over a whole round") << WalkStart << "1 2 4 5 2 3" << blue << 1 << 4;
+    QTest::newRow("the other side's opening turn is not taken back alone") << ""
+                                                                           << "1" << red << 1 << -1;
+    QTest::newRow("nothing to take back at the start") << ""
+                                                       << "" << blue << 1 << -1;
+}
+
+void TestTurnHistory::takeBack()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, clicks);
+    QFETCH(int, player);
+    QFETCH(int, times);
+    QFETCH(int, backTo);
+    const QByteArray board = start.toLatin1();
+    const auto make = [&] {
+        return start.isEmpty() ? std::make_unique<Recorded>()
+                               : std::make_unique<Recorded>(board.constData(), 19, 3, 3);
+    };
+    const std::vector<int> all = points(clicks);
+    auto played = make();
+    played->click(all);
+    const QString before = describe(played->game);
+    for (int i = 0; i < times; ++i) {
+        QCOMPARE(played->history.canTakeBack(played->game, player), backTo >= 0);
+        const bool took = played->history.takeBack(played->game, player).has_value();
+        QCOMPARE(took, backTo >= 0);
+    }
+    if (backTo < 0) {
+        QCOMPARE(describe(played->game), before);
+        return;
+    }
+    auto expected = make();
+    expected->click(std::vector<int>(all.begin(), all.begin() + backTo));
+    QCOMPARE(describe(played->game), describe(expected->game));
+    // The game goes on from there as the one that never went further.
+    played->click(all[backTo]);
+    expected->click(all[backTo]);
+    QCOMPARE(describe(played->game), describe(expected->game));
+}
+
+void TestTurnHistory::lastTurn_data()
+{
+    QTest::addColumn<QString>("clicks");
+    QTest::addColumn<int>("player");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("taken");
+    QTest::newRow("a placement") << "1 10" << int(Red) << 0 << 10 << 0;
+    QTest::newRow("a placement that takes") << "1 10 2 11 3 10" << int(Blue) << 0 << 3 << 10;
+    QTest::newRow("a turn in progress is not yet one") << "1 10 2 11 3" << int(Red) << 0 << 11 << 0;
+}
+
+void TestTurnHistory::lastTurn()
+{
+    QFETCH(QString, clicks);
+    QFETCH(int, player);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, taken);
+    Recorded game;
+    game.click(points(clicks));
+    const std::optional<TurnChange> change = game.history.lastTurn();
+    QVERIFY(change);
+    QCOMPARE(change->player, player);
+    QCOMPARE(change->from, from);
+    QCOMPARE(change->to, to);
+    QCOMPARE(change->taken, taken);
+
+    Recorded moving(WalkStart, 19, 3, 3);
+    QVERIFY(!moving.history.lastTurn());
+    moving.click(walkClicks(2));
+    const TurnChange move = *moving.history.lastTurn();
+    QCOMPARE(move.player, int(Red));
+    QCOMPARE(move.from, 4);
+    QCOMPARE(move.to, 5);
+    QCOMPARE(move.taken, 0);
+}
+
+void TestTurnHistory::draws_data()
+{
+    QTest::addColumn<int>("turns");
+    QTest::addColumn<bool>("shuffle");
+    QTest::addColumn<int>("draw");
+    QTest::newRow("twice the same position is no draw") << 7 << true << int(Draw::None);
+    QTest::newRow("the third time is") << 8 << true << int(Draw::Repetition);
+    QTest::newRow("99 turns without a mill") << 99 << false << int(Draw::None);
+    QTest::newRow("100 turns without a mill") << 100 << false << int(Draw::NoMill);
+}
+
+void TestTurnHistory::draws()
+{
+    QFETCH(int, turns);
+    QFETCH(bool, shuffle);
+    QFETCH(int, draw);
+    Recorded game(WalkStart, 19, 3, 3);
+    const std::vector<int> clicks = walkClicks(turns, shuffle);
+    game.click(std::vector<int>(clicks.begin(), clicks.end() - 2));
+    QCOMPARE(int(game.history.draw()), int(Draw::None));
+    game.click(std::vector<int>(clicks.end() - 2, clicks.end()));
+    QCOMPARE(int(game.history.draw()), draw);
+    // Taking the turn back takes the draw back with it.
+    QVERIFY(game.history.takeBack(game.game, turns % 2 ? Blue : Red));
+    QCOMPARE(int(game.history.draw()), int(Draw::None));
+}
+
+void TestTurnHistory::aTakeStartsTheCountAgain()
+{
+    // Red counts a stone more than it shows, which the walk never needs; losing it on the 21st
+    // turn stands for a take.
+    Recorded game(WalkStart, 19, 3, 4);
+    const std::vector<int> clicks = walkClicks(121);
+    game.click(std::vector<int>(clicks.begin(), clicks.begin() + 40));
+    --game.game.HRAC2;
+    game.click(std::vector<int>(clicks.begin() + 40, clicks.begin() + 42));
+    game.click(std::vector<int>(clicks.begin() + 42, clicks.end() - 2));
+    QCOMPARE(int(game.history.draw()), int(Draw::None));
+    game.click(std::vector<int>(clicks.end() - 2, clicks.end()));
+    QCOMPARE(int(game.history.draw()), int(Draw::NoMill));
+}
+
+void TestTurnHistory::endReason_data()
+{
+    QTest::addColumn<QString>("board");
+    QTest::addColumn<int>("turn");
+    QTest::addColumn<int>("blue");
+    QTest::addColumn<int>("red");
+    QTest::addColumn<int>("loser");
+    QTest::addColumn<int>("reason");
+    QTest::addColumn<bool>("noLines"); // every point cut off from its neighbours
+
+    QTest::newRow("two stones left") << "bbb .b. ... ... ... ... .r. .r." << 20 << 4 << 2
+                                     << int(Red) << int(EndReason::FewerThanThree) << false;
+    QTest::newRow("red blocked") << "rbr rbr ... rbb bbr ... rbr brb" << 19 << 9 << 9 << int(Red)
+                                 << int(EndReason::NoMove) << false;
+    QTest::newRow("blue blocked with a red stone in hand")
+        << "brb brb ... br. rrb ... brb rbr" << 17 << 9 << 9 << int(Blue) << int(EndReason::NoMove)
+        << false;
+    // On a connected board one side can always move; a board file can cut the lines.
+    QTest::newRow("both blocked: the game is blue's")
+        << WalkStart << 19 << 3 << 3 << int(Red) << int(EndReason::BothBlocked) << true;
+    QTest::newRow("both blocked: blue has not lost")
+        << WalkStart << 19 << 3 << 3 << int(Blue) << int(EndReason::None) << true;
+    QTest::newRow("a game going on")
+        << WalkStart << 19 << 3 << 3 << int(Blue) << int(EndReason::None) << false;
+}
+
+void TestTurnHistory::endReason()
+{
+    QFETCH(QString, board);
+    QFETCH(int, turn);
+    QFETCH(int, blue);
+    QFETCH(int, red);
+    QFETCH(int, loser);
+    QFETCH(int, reason);
+    QFETCH(bool, noLines);
+    const QByteArray start = board.toLatin1();
+    Recorded game(start.constData(), turn, blue, red);
+    if (noLines)
+        for (POLICKO& point : game.game.A)
+            point.KAM = {};
+    QCOMPARE(int(mlyn::endReason(game.game, loser)), reason);
+}
+
+QTEST_MAIN(TestTurnHistory)
+#include "tst_turnhistory.moc"

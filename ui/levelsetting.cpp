@@ -1,0 +1,53 @@
+#include "levelsetting.h"
+
+#include <QSettings>
+#include <memory>
+
+namespace mlyn {
+
+namespace {
+
+const QString LevelKey = QStringLiteral("computer/level");
+
+// Named as the command line names them, so that the file reads as the option does.
+QString levelName(Level level)
+{
+    switch (level) {
+    case Level::Easy:
+        return QStringLiteral("easy");
+    case Level::Hard:
+        return QStringLiteral("hard");
+    case Level::Normal:
+        break;
+    }
+    return QStringLiteral("normal");
+}
+
+// ~/.config/mlyn/mlyn.ini on Linux.
+std::unique_ptr<QSettings> openSettings()
+{
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                       QStringLiteral("mlyn"), QStringLiteral("mlyn"));
+}
+
+} // namespace
+
+Level storedLevel()
+{
+    const auto settings = openSettings();
+    if (settings->status() != QSettings::NoError)
+        return Level::Normal;
+    const QString name = settings->value(LevelKey).toString();
+    return levelFromName(name.toStdString()).value_or(Level::Normal);
+}
+
+void storeLevel(Level level)
+{
+    const auto settings = openSettings();
+    // A file that could not be read is left alone rather than written over with one key.
+    if (settings->status() != QSettings::NoError)
+        return;
+    settings->setValue(LevelKey, levelName(level));
+}
+
+} // namespace mlyn

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine.h"
+
+namespace mlyn {
+
+// The level last chosen in the window, kept for the next game against the computer in a small
+// settings file in the user's configuration folder. Only the game against the computer reads or
+// writes it.
+
+// The level kept; Normal when none is, or the file cannot be read or holds no level.
+Level storedLevel();
+// Keeps the level; a file that cannot be written keeps nothing.
+void storeLevel(Level level);
+
+} // namespace mlyn
