@@ -23,7 +23,8 @@ using MoveChooser = std::function<std::vector<int>(const Game&, const SearchLimi
 class ComputerPlayer : public QObject {
     Q_OBJECT
 public:
-    // Without a chooser an Engine, owned by the worker thread, chooses.
+    // Without a chooser an Engine chooses: the chooser holds it, and only the worker thread uses
+    // it.
     explicit ComputerPlayer(MoveChooser chooser = {});
     // Stops the search and waits for the worker thread, which ends within milliseconds.
     ~ComputerPlayer() override;
