@@ -37,9 +37,6 @@ struct Weights {
 constexpr Weights PlacingWeights{100, 10, 22, 0, 3, 4, 45};
 constexpr Weights MovingWeights{100, 12, 6, 28, 7, 5, 60};
 
-// How far below the best score the easy level still picks a turn.
-constexpr int EasyMargin = 70;
-
 // What sets the levels apart besides their time.
 struct Style {
     int depth;     // the deepest iteration
@@ -47,9 +44,7 @@ struct Style {
 };
 constexpr Style styleOf(Level level)
 {
-    return level == Level::Easy     ? Style{2, 40}
-           : level == Level::Normal ? Style{6, 40}
-                                    : Style{MaxPly - 2, 55};
+    return level == Level::Normal ? Style{6, 40} : Style{MaxPly - 2, 55};
 }
 
 enum Bound : std::uint8_t { Upper, Lower, Exact };
@@ -130,6 +125,122 @@ RootTurns rootTurns(const Rules& rules, const Game& game)
         r.turns.push_back(t);
     }
     return r;
+}
+
+// The easy level plays like a beginner who looks one turn ahead, not like a weakened search. Each
+// turn it takes in only some of the board's lines, a different few each time: on those it sees a
+// mill its turn can close and a mill the opponent's reply could close; the rest it overlooks.
+// Among turns that look alike it follows a seeded taste. Everything rests on the seed and the
+// position, nothing on the clock, so that a seed replays the same game on any machine.
+struct BeginnerSight {
+    int own;    // in percent of the lines: its own mills
+    int theirs; // the opponent's
+};
+// Placing, a beginner sees its own chances; once stones move, it loses the overview.
+constexpr BeginnerSight PlacingSight{.own = 100, .theirs = 20};
+constexpr BeginnerSight MovingSight{.own = 40, .theirs = 10};
+
+// The score of a turn. The ranges keep the order: a mill it sees first, even one that leaves a
+// mill to the reply; then a turn whose reply closes no mill it sees; then its taste.
+struct BeginnerWeights {
+    int take;    // closing a mill on a line it sees
+    int exposed; // the reply can close a mill on a line it sees
+    int whim;    // the spread of its taste for where a stone goes
+    int pick;    // the spread of its taste for the stone to take
+};
+constexpr BeginnerWeights Beginner{.take = 1000, .exposed = 150, .whim = 100, .pick = 10};
+static_assert(Beginner.whim + Beginner.pick < Beginner.exposed &&
+              Beginner.exposed + Beginner.whim + Beginner.pick < Beginner.take);
+
+using LineSet = std::uint64_t; // bit i stands for Rules::lines[i]
+static_assert(sizeof(LineSet) * 8 >= 2 * PointCount);
+
+// What a seeded roll of the easy level is about, so that no two rolls of a turn are alike.
+enum class Whim : std::uint64_t { OwnLine, TheirLine, Move, Take };
+
+// From 0 to `below - 1`, fixed by the turn's mood and the thing rolled for.
+int roll(std::uint64_t mood, Whim about, int thing, int below)
+{
+    const std::uint64_t what =
+        static_cast<std::uint64_t>(about) << 32 | static_cast<unsigned>(thing);
+    return static_cast<int>(mix(mood ^ mix(what)) % static_cast<std::uint64_t>(below));
+}
+
+LineSet linesSeen(const Rules& r, std::uint64_t mood, Whim about, int percent)
+{
+    LineSet seen = 0;
+    for (int i = 0; i < r.lineCount; ++i) {
+        if (roll(mood, about, i, 100) < percent)
+            seen |= LineSet{1} << i;
+    }
+    return seen;
+}
+
+// The lines on which `own` has a mill through `point`.
+LineSet millsThrough(const Rules& r, PointSet own, int point)
+{
+    LineSet mills = 0;
+    for (int i = 0; i < r.lineCount; ++i) {
+        if ((r.lines[i] & bitOf(point)) && std::popcount(own & r.lines[i]) == 3)
+            mills |= LineSet{1} << i;
+    }
+    return mills;
+}
+
+// What the reply the easy level sees does to it: a lost game, a lost stone, or nothing.
+int replyCost(const Rules& r, const Position& child, LineSet seen, std::uint64_t& nodes)
+{
+    std::array<Turn, MaxTurns> replies;
+    const int n = r.generate(child, replies.data());
+    const int them = child.side;
+    int cost = 0;
+    for (int i = 0; i < n; ++i) {
+        const Turn t = replies[i];
+        const PointSet from = turnFrom(t) ? bitOf(turnFrom(t)) : 0;
+        const PointSet after = (child.stones[them] & ~from) | bitOf(turnTo(t));
+        if ((millsThrough(r, after, turnTo(t)) & seen) == 0)
+            continue;
+        ++nodes;
+        if (r.winner(r.play(child, t)) == them + 1)
+            return Mate;
+        cost = Beginner.exposed;
+    }
+    return cost;
+}
+
+// The easy level's turn among the root's, with its score. A turn that wins at once it always
+// sees. Stops early, with the best so far, when the stop flag is set.
+RootTurn easyTurn(const Rules& r, const RootTurns& root, const SearchLimits& limits,
+                  SearchInfo& info)
+{
+    const Position& p = root.start.position;
+    const int me = p.side;
+    const std::uint64_t mood = mix(limits.seed ^ p.key);
+    const BeginnerSight& sight = p.placing() ? PlacingSight : MovingSight;
+    const LineSet own = linesSeen(r, mood, Whim::OwnLine, sight.own);
+    const LineSet theirs = linesSeen(r, mood, Whim::TheirLine, sight.theirs);
+    RootTurn best = root.turns.front();
+    for (const RootTurn& t : root.turns) {
+        if (limits.stop && limits.stop->load(std::memory_order_relaxed))
+            break;
+        ++info.nodes;
+        const int to = turnTo(t.turn);
+        int score = Mate;
+        if (r.winner(t.child) != me + 1) {
+            // A take owed from clicks already made is no choice: every turn then takes.
+            const bool millSeen = to == 0 || (millsThrough(r, t.child.stones[me], to) & own) != 0;
+            score = (turnTake(t.turn) && millSeen ? Beginner.take : 0) +
+                    roll(mood, Whim::Move, turnFrom(t.turn) << 5 | to, Beginner.whim + 1) +
+                    roll(mood, Whim::Take, turnTake(t.turn), Beginner.pick + 1);
+            if (t.child.side != me)
+                score -= replyCost(r, t.child, theirs, info.nodes);
+        }
+        if (score > best.score)
+            best = {t.turn, t.child, score};
+    }
+    info.depth = 2;
+    info.score = best.score;
+    return best;
 }
 
 } // namespace
@@ -513,6 +624,8 @@ std::vector<int> Engine::Impl::choose(const Game& game, const SearchLimits& limi
     };
     if (root.turns.size() == 1)
         return answer(root.turns[0].turn);
+    if (limits.level == Level::Easy)
+        return answer(easyTurn(*rules, root, limits, info).turn);
 
     nodes = 0;
     stop = limits.stop;
@@ -559,7 +672,6 @@ std::vector<int> Engine::Impl::choose(const Game& game, const SearchLimits& limi
         }
     }
 
-    const bool easy = limits.level == Level::Easy;
     const Style style = styleOf(limits.level);
     const int maxDepth = limits.depth > 0 ? std::min(limits.depth, MaxPly - 2) : style.depth;
     keys[0] = p.key;
@@ -577,10 +689,8 @@ std::vector<int> Engine::Impl::choose(const Game& game, const SearchLimits& limi
             RootTurn& t = root.turns[i];
             const int reversible = turnTake(t.turn) || placing ? 0 : 1;
             int score;
-            if (easy || i == 0) {
-                // The easy level wants every turn's true score, not just the best one's.
-                score =
-                    -search(t.child, depth - 1, -Infinity, easy ? Infinity : -alpha, 1, reversible);
+            if (i == 0) {
+                score = -search(t.child, depth - 1, -Infinity, -alpha, 1, reversible);
             } else {
                 score = -search(t.child, depth - 1, -alpha - 1, -alpha, 1, reversible);
                 if (score > alpha && !stopped)
@@ -610,7 +720,7 @@ std::vector<int> Engine::Impl::choose(const Game& game, const SearchLimits& limi
         const auto first = std::find_if(root.turns.begin(), root.turns.end(),
                                         [&](const RootTurn& t) { return t.turn == best; });
         std::rotate(root.turns.begin(), first, first + 1);
-        if (std::abs(iterationScore) > MateBound && !easy)
+        if (std::abs(iterationScore) > MateBound)
             break;
         // The next iteration would most likely not finish in what is left.
         if (limits.depth == 0 && Clock::now() - start > limits.time * style.nextShare / 100)
@@ -618,15 +728,6 @@ std::vector<int> Engine::Impl::choose(const Game& game, const SearchLimits& limi
     }
     info.nodes = nodes;
 
-    if (easy && info.depth > 0) {
-        std::vector<Turn> near;
-        for (const RootTurn& t : root.turns) {
-            if (t.score >= info.score - EasyMargin)
-                near.push_back(t.turn);
-        }
-        if (!near.empty())
-            best = near[mix(limits.seed ^ p.key) % near.size()];
-    }
     if (!placing && !root.start.pending) {
         remember(p.key);
         remember(rules->play(p, best).key);
