@@ -127,11 +127,12 @@ RootTurns rootTurns(const Rules& rules, const Game& game)
     return r;
 }
 
-// The easy level plays like a beginner who looks one turn ahead, not like a weakened search. Each
-// turn it takes in only some of the board's lines, a different few each time: on those it sees a
-// mill its turn can close and a mill the opponent's reply could close; the rest it overlooks.
-// Among turns that look alike it follows a seeded taste. Everything rests on the seed and the
-// position, nothing on the clock, so that a seed replays the same game on any machine.
+// The easy level plays like a beginner, not like a weakened search: it looks at its own turn and
+// at the reply it allows, but each turn takes in only some of the board's lines, a different few
+// each time. On those it sees a mill its turn can close and a mill the reply could close; the rest
+// it overlooks. Among turns that look alike it follows a seeded taste. Everything rests on the
+// seed and the position, nothing on the clock, so that a seed replays the same game on any
+// machine.
 struct BeginnerSight {
     int own;    // in percent of the lines: its own mills
     int theirs; // the opponent's
@@ -141,7 +142,8 @@ constexpr BeginnerSight PlacingSight{.own = 100, .theirs = 20};
 constexpr BeginnerSight MovingSight{.own = 40, .theirs = 10};
 
 // The score of a turn. The ranges keep the order: a mill it sees first, even one that leaves a
-// mill to the reply; then a turn whose reply closes no mill it sees; then its taste.
+// mill to the reply (a reply it sees winning the game it avoids above all); then a turn whose
+// reply closes no mill it sees; then its taste.
 struct BeginnerWeights {
     int take;    // closing a mill on a line it sees
     int exposed; // the reply can close a mill on a line it sees
@@ -155,18 +157,18 @@ static_assert(Beginner.whim + Beginner.pick < Beginner.exposed &&
 using LineSet = std::uint64_t; // bit i stands for Rules::lines[i]
 static_assert(sizeof(LineSet) * 8 >= 2 * PointCount);
 
-// What a seeded roll of the easy level is about, so that no two rolls of a turn are alike.
-enum class Whim : std::uint64_t { OwnLine, TheirLine, Move, Take };
+// What a seeded roll of the easy level decides, so that no two rolls of a turn are alike.
+enum class Chance : std::uint64_t { OwnLine, TheirLine, Move, Take };
 
 // From 0 to `below - 1`, fixed by the turn's mood and the thing rolled for.
-int roll(std::uint64_t mood, Whim about, int thing, int below)
+int roll(std::uint64_t mood, Chance about, int thing, int below)
 {
     const std::uint64_t what =
         static_cast<std::uint64_t>(about) << 32 | static_cast<unsigned>(thing);
     return static_cast<int>(mix(mood ^ mix(what)) % static_cast<std::uint64_t>(below));
 }
 
-LineSet linesSeen(const Rules& r, std::uint64_t mood, Whim about, int percent)
+LineSet linesSeen(const Rules& r, std::uint64_t mood, Chance about, int percent)
 {
     LineSet seen = 0;
     for (int i = 0; i < r.lineCount; ++i) {
@@ -217,8 +219,8 @@ RootTurn easyTurn(const Rules& r, const RootTurns& root, const SearchLimits& lim
     const int me = p.side;
     const std::uint64_t mood = mix(limits.seed ^ p.key);
     const BeginnerSight& sight = p.placing() ? PlacingSight : MovingSight;
-    const LineSet own = linesSeen(r, mood, Whim::OwnLine, sight.own);
-    const LineSet theirs = linesSeen(r, mood, Whim::TheirLine, sight.theirs);
+    const LineSet own = linesSeen(r, mood, Chance::OwnLine, sight.own);
+    const LineSet theirs = linesSeen(r, mood, Chance::TheirLine, sight.theirs);
     RootTurn best = root.turns.front();
     for (const RootTurn& t : root.turns) {
         if (limits.stop && limits.stop->load(std::memory_order_relaxed))
@@ -230,8 +232,8 @@ RootTurn easyTurn(const Rules& r, const RootTurns& root, const SearchLimits& lim
             // A take owed from clicks already made is no choice: every turn then takes.
             const bool millSeen = to == 0 || (millsThrough(r, t.child.stones[me], to) & own) != 0;
             score = (turnTake(t.turn) && millSeen ? Beginner.take : 0) +
-                    roll(mood, Whim::Move, turnFrom(t.turn) << 5 | to, Beginner.whim + 1) +
-                    roll(mood, Whim::Take, turnTake(t.turn), Beginner.pick + 1);
+                    roll(mood, Chance::Move, turnFrom(t.turn) << 5 | to, Beginner.whim + 1) +
+                    roll(mood, Chance::Take, turnTake(t.turn), Beginner.pick + 1);
             if (t.child.side != me)
                 score -= replyCost(r, t.child, theirs, info.nodes);
         }

@@ -12,6 +12,7 @@
 
 namespace mlyn {
 
+// Easy looks at its own turn and the reply only, whatever the time and depth limits say.
 enum class Level { Easy, Normal, Hard };
 
 std::optional<Level> levelFromName(std::string_view name); // "easy", "normal", "hard"
