@@ -2,13 +2,21 @@
 
 #include "rootturns.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace mlyn {
 
-// The easy level's turn, after a search that scored every root turn: one of those that score
-// within a margin of the best, picked by the seed and the position, so that a game can be
-// replayed. `best` when no turn qualifies.
-Turn easyChoice(const RootTurns& root, int bestScore, std::uint64_t seed, Turn best);
+struct EasyChoice {
+    Turn turn = 0;
+    int score = 0;
+    std::uint64_t nodes = 0; // the positions it looked at
+};
+
+// The easy level's turn among the root's, as a beginner who looks one turn ahead picks it: the
+// same for the same seed and position on any machine, as it never reads a clock. A turn that
+// wins at once it always takes. Ends early, with the best turn so far, once `stop` is set.
+EasyChoice easyChoice(const MoveGenerator& generator, const RootTurns& root, std::uint64_t seed,
+                      const std::atomic<bool>* stop);
 
 } // namespace mlyn

@@ -24,9 +24,7 @@ struct Style {
 };
 constexpr Style styleOf(Level level)
 {
-    return level == Level::Easy     ? Style{2, 40}
-           : level == Level::Normal ? Style{6, 40}
-                                    : Style{MaxPly - 2, 55};
+    return level == Level::Normal ? Style{6, 40} : Style{MaxPly - 2, 55};
 }
 
 // The endgames are worth solving once a game comes within four takes of them.
@@ -126,15 +124,21 @@ std::vector<int> Engine::Impl::choose(const Game& game, const SearchLimits& limi
     if (root.turns.empty())
         return {};
     const Position& p = root.start.position;
-    const bool easy = limits.level == Level::Easy;
     SearchClock clock;
-    clock.start(begin, limits.time, !easy, limits.stop, limits.maxNodes);
+    clock.start(begin, limits.time, limits.stop, limits.maxNodes);
     auto answer = [&](Turn t) {
         info.elapsed = clock.elapsed();
         return clicksOf(t, p.placing());
     };
     if (root.turns.size() == 1)
         return answer(root.turns[0].turn);
+    if (limits.level == Level::Easy) {
+        const EasyChoice easy = easyChoice(*generator, root, limits.seed, limits.stop);
+        info.depth = 2; // its own turn and the reply
+        info.score = easy.score;
+        info.nodes = easy.nodes;
+        return answer(easy.turn);
+    }
     table.newSearch();
     order.newSearch();
     if (clock.expired(0))
@@ -154,13 +158,11 @@ std::vector<int> Engine::Impl::choose(const Game& game, const SearchLimits& limi
     past.ask(p, root.start.pending);
     const SearchContext context{*generator, *evaluation, table, order, past, tables};
     const SearchResult result =
-        search.run(context, clock, root, maxDepth, easy, limits.depth == 0 ? style.nextShare : 0);
+        search.run(context, clock, root, maxDepth, limits.depth == 0 ? style.nextShare : 0);
     info.depth = result.depth;
     info.score = result.score;
     info.nodes = result.nodes;
-    Turn best = result.best;
-    if (easy && result.depth > 0)
-        best = easyChoice(root, result.score, limits.seed, best);
+    const Turn best = result.best;
     if (!p.placing() && !root.start.pending) {
         past.remember(p.key);
         past.remember(generator->play(p, best).key);

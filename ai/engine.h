@@ -12,6 +12,7 @@
 
 namespace mlyn {
 
+// Easy looks at its own turn and the reply only, whatever the time and depth limits say.
 enum class Level { Easy, Normal, Hard };
 
 std::optional<Level> levelFromName(std::string_view name); // "easy", "normal", "hard"
@@ -19,10 +20,10 @@ std::optional<Level> levelFromName(std::string_view name); // "easy", "normal", 
 struct SearchLimits {
     Level level = Level::Normal;
     // The longest the search may take; the level's pace when made by limitsFor. The easy level
-    // ignores it: its shallow search always ends in a few milliseconds, and a clock would make
+    // ignores it: its look at one turn and the reply ends in milliseconds, and a clock would make
     // its choice for a seed depend on the machine's speed.
     std::chrono::milliseconds time{300};
-    // The deepest iteration in plies, 0 for as deep as time allows.
+    // The deepest iteration in plies, 0 for as deep as time allows; not for the easy level.
     int depth = 0;
     // Set from another thread to end the search soon; it then answers with the best move so far.
     const std::atomic<bool>* stop = nullptr;

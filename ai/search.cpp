@@ -28,7 +28,7 @@ int endgameScore(const EndgameTables& tables, const Position& p, int ply)
 }
 
 SearchResult Search::run(const SearchContext& context, const SearchClock& clock, RootTurns& root,
-                         int maxDepth, bool allScores, int nextShare)
+                         int maxDepth, int nextShare)
 {
     m_context = &context;
     m_clock = &clock;
@@ -38,9 +38,9 @@ SearchResult Search::run(const SearchContext& context, const SearchClock& clock,
     SearchResult result;
     result.best = root.turns[0].turn;
     for (int depth = 1; depth <= maxDepth; ++depth) {
-        if (!iterate(root, depth, allScores, result))
+        if (!iterate(root, depth, result))
             break;
-        if (std::abs(result.score) > MateBound && !allScores)
+        if (std::abs(result.score) > MateBound)
             break;
         if (nextShare > 0 && clock.pastShare(nextShare))
             break;
@@ -49,7 +49,7 @@ SearchResult Search::run(const SearchContext& context, const SearchClock& clock,
     return result;
 }
 
-bool Search::iterate(RootTurns& root, int depth, bool allScores, SearchResult& result)
+bool Search::iterate(RootTurns& root, int depth, SearchResult& result)
 {
     const bool placing = root.start.position.placing();
     int alpha = -Infinity;
@@ -60,9 +60,8 @@ bool Search::iterate(RootTurns& root, int depth, bool allScores, SearchResult& r
         RootTurn& t = root.turns[i];
         const int reversible = turnTake(t.turn) || placing ? 0 : 1;
         int score;
-        if (allScores || i == 0) {
-            score =
-                -pvs(t.child, depth - 1, -Infinity, allScores ? Infinity : -alpha, 1, reversible);
+        if (i == 0) {
+            score = -pvs(t.child, depth - 1, -Infinity, -alpha, 1, reversible);
         } else {
             score = -pvs(t.child, depth - 1, -alpha - 1, -alpha, 1, reversible);
             if (score > alpha && !m_stopped)

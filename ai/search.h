@@ -43,16 +43,15 @@ int endgameScore(const EndgameTables& tables, const Position& p, int ply);
 class Search {
 public:
     // Searches the root turns one iteration deeper at a time, up to `maxDepth`, until the clock
-    // ends it; the best turn goes first after each iteration. With `allScores`, every root turn
-    // gets its true score, not just the best one.
+    // ends it; the best turn goes first after each iteration.
     SearchResult run(const SearchContext& context, const SearchClock& clock, RootTurns& root,
-                     int maxDepth, bool allScores, int nextShare);
+                     int maxDepth, int nextShare);
 
 private:
     static constexpr int CheckEvery = 1023; // nodes between looks at the clock
 
     // One iteration at `depth` over the root turns; false when the clock ended it first.
-    bool iterate(RootTurns& root, int depth, bool allScores, SearchResult& result);
+    bool iterate(RootTurns& root, int depth, SearchResult& result);
     int pvs(const Position& p, int depth, int alpha, int beta, int ply, int reversible);
     // The score that ends the search at p without looking at its turns, or -Infinity.
     int settled(const Position& p, int ply, int reversible);

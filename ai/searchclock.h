@@ -12,14 +12,13 @@ class SearchClock {
 public:
     using Clock = std::chrono::steady_clock;
 
-    // A search begun at `begin` with `time` to answer in; untimed, only the stop flag and the
-    // node budget (0 for none) end it early.
-    void start(Clock::time_point begin, std::chrono::milliseconds time, bool timed,
+    // A search begun at `begin` with `time` to answer in, unless the stop flag or the node budget
+    // (0 for none) ends it first.
+    void start(Clock::time_point begin, std::chrono::milliseconds time,
                const std::atomic<bool>* stop, std::uint64_t maxNodes)
     {
         m_begin = begin;
         m_time = time;
-        m_timed = timed;
         m_stop = stop;
         m_maxNodes = maxNodes;
         // A little is kept back for unwinding and for a busy machine, so that the move shows
@@ -32,13 +31,13 @@ public:
     bool expired(std::uint64_t nodes) const
     {
         return (m_stop && m_stop->load(std::memory_order_relaxed)) ||
-               (m_maxNodes != 0 && nodes >= m_maxNodes) || (m_timed && Clock::now() >= m_deadline);
+               (m_maxNodes != 0 && nodes >= m_maxNodes) || Clock::now() >= m_deadline;
     }
     // True when past `sharePercent` of the time: the next iteration would most likely not finish
     // in what is left.
     bool pastShare(int sharePercent) const
     {
-        return m_timed && Clock::now() - m_begin > m_time * sharePercent / 100;
+        return Clock::now() - m_begin > m_time * sharePercent / 100;
     }
     std::chrono::microseconds elapsed() const
     {
@@ -49,7 +48,6 @@ private:
     Clock::time_point m_begin;
     Clock::time_point m_deadline;
     std::chrono::milliseconds m_time{};
-    bool m_timed = true;
     const std::atomic<bool>* m_stop = nullptr;
     std::uint64_t m_maxNodes = 0;
 };

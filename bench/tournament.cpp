@@ -55,7 +55,8 @@ struct Options {
     std::uint64_t seed = 1;
     int maxTurns = 300;
     int randomOpenings = 2;
-    std::vector<std::string> pairings{"hard-random", "hard-greedy", "hard-normal", "normal-easy"};
+    std::vector<std::string> pairings{"hard-random", "hard-greedy", "hard-normal", "normal-easy",
+                                      "easy-greedy"};
     std::string board = MLYN_BOARD_FILE;
     bool probes = true;
 };
@@ -574,6 +575,10 @@ int main(int argc, char* argv[])
         } else if (p.name == "hard vs normal" || p.name == "normal vs easy") {
             goal = ">= 75 % score";
             meets = score >= 0.75 ? "yes" : "NO";
+        } else if (p.name == "easy vs greedy") {
+            // The greedy player plays as a beginner does: it should win some games, not most.
+            goal = "40 % to 75 % score";
+            meets = score >= 0.40 && score <= 0.75 ? "yes" : "NO";
         }
         results.push_back({p.name, std::to_string(games), std::to_string(t.wins),
                            std::to_string(t.losses), std::to_string(t.unfinished),

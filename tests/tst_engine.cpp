@@ -335,6 +335,8 @@ private slots:
     void keepsItsTurnsAtFixedDepth_data();
     void keepsItsTurnsAtFixedDepth();
     void easyDiffersFromHard();
+    void easySeesSomeMillsAndOverlooksOthers_data();
+    void easySeesSomeMillsAndOverlooksOthers();
     void stopSetBeforehandStillAnswers();
     void oneTurnIsAnsweredWithoutSearch();
     void chosenTurnsAreLegal();
@@ -586,11 +588,60 @@ void TestEngine::easyDiffersFromHard()
         // A fresh engine, as the game's history since the last take also counts.
         const std::vector<int> a = Engine().chooseMove(g, easy);
         ++asked;
-        replayed += Engine().chooseMove(g, easy) == a; // the same seed, the same choice
+        // The same seed, the same choice, however little time there is: on a slow machine too.
+        SearchLimits rushed = easy;
+        rushed.time = std::chrono::milliseconds(0);
+        replayed += Engine().chooseMove(g, easy) == a && Engine().chooseMove(g, rushed) == a;
         differ += a != engine.chooseMove(g, depthLimits(Level::Hard, 4));
     });
     QVERIFY(differ > 0);
     QCOMPARE(replayed, asked);
+}
+
+void TestEngine::easySeesSomeMillsAndOverlooksOthers_data()
+{
+    QTest::addColumn<QString>("stones");
+    QTest::addColumn<int>("turn");
+    QTest::addColumn<int>("blue");
+    QTest::addColumn<int>("red");
+    QTest::addColumn<QList<int>>("start"); // the clicks the turn begins with when it sees it
+    QTest::addColumn<bool>("always");
+    QTest::newRow("its own mill while placing, always")
+        << "bb. ... r.. ... ... ... ... ..r" << 4 << 9 << 9 << QList<int>{3} << true;
+    QTest::newRow("a mill that wins at once, always")
+        << "bb. ... ... ... ..b ... ... rrr" << 19 << 3 << 3 << QList<int>{15, 3} << true;
+    QTest::newRow("its own mill while moving, now and then")
+        << "bb. .r. r.. .br .rb ..r ... br." << 19 << 5 << 6 << QList<int>{15, 3} << false;
+    QTest::newRow("the opponent's mill while placing, now and then")
+        << "bb. ... r.. ... ... ... ..r ..b" << 5 << 9 << 9 << QList<int>{3} << false;
+}
+
+// The easy level plays like a beginner: a beginner never misses a mill that is plain to see,
+// nor a win, but once stones move, or when the mill is the opponent's, sees only some.
+void TestEngine::easySeesSomeMillsAndOverlooksOthers()
+{
+    QFETCH(QString, stones);
+    QFETCH(int, turn);
+    QFETCH(int, blue);
+    QFETCH(int, red);
+    QFETCH(QList<int>, start);
+    QFETCH(bool, always);
+    NullView view;
+    const Game g = gameAt(view, standardBoard(), qPrintable(stones), turn, blue, red);
+    Engine engine;
+    constexpr int Seeds = 40;
+    int seen = 0;
+    for (int seed = 0; seed < Seeds; ++seed) {
+        SearchLimits easy = limitsFor(Level::Easy);
+        easy.seed = static_cast<std::uint64_t>(seed);
+        const std::vector<int> clicks = engine.chooseMove(g, easy);
+        QVERIFY(clicks.size() >= static_cast<std::size_t>(start.size()));
+        seen += QList<int>(clicks.begin(), clicks.begin() + start.size()) == start;
+    }
+    if (always)
+        QCOMPARE(seen, Seeds);
+    else
+        QVERIFY2(seen > 0 && seen < Seeds, qPrintable(QString::number(seen)));
 }
 
 void TestEngine::stopSetBeforehandStillAnswers()
@@ -599,13 +650,15 @@ void TestEngine::stopSetBeforehandStillAnswers()
     Game g(view);
     g.start(standardBoard());
     const std::atomic<bool> stop{true};
-    SearchLimits limits = limitsFor(Level::Hard);
-    limits.stop = &stop;
-    Engine engine;
-    const std::vector<int> clicks = engine.chooseMove(g, limits);
     const auto legal = legalTurns(g);
-    QVERIFY(std::find(legal.begin(), legal.end(), clicks) != legal.end());
-    QVERIFY(engine.lastSearch().nodes < 5000);
+    for (Level level : {Level::Easy, Level::Hard}) {
+        SearchLimits limits = limitsFor(level);
+        limits.stop = &stop;
+        Engine engine;
+        const std::vector<int> clicks = engine.chooseMove(g, limits);
+        QVERIFY(std::find(legal.begin(), legal.end(), clicks) != legal.end());
+        QVERIFY(engine.lastSearch().nodes < 5000);
+    }
 }
 
 void TestEngine::oneTurnIsAnsweredWithoutSearch()
