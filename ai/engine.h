@@ -29,7 +29,8 @@ struct SearchLimits {
     const std::atomic<bool>* stop = nullptr;
     // Seeds the random choices of the easy level, so a game can be replayed.
     std::uint64_t seed = 0;
-    // The most positions the search may visit, give or take a thousand; 0 for no limit.
+    // The most positions the search may visit, give or take a thousand; 0 for no limit. The easy
+    // level, which visits a few hundred at most, ignores it.
     std::uint64_t maxNodes = 0;
 };
 

@@ -107,7 +107,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static Engine engine;
     const std::vector<int> clicks = engine.chooseMove(game, limits);
     const SearchInfo& info = engine.lastSearch();
-    if (info.depth > limits.depth || info.nodes >= MaxNodes + NodesBetweenLooks)
+    // The easy level looks at its own turn and the reply, whatever the depth asked for.
+    const int deepest = limits.level == Level::Easy ? 2 : limits.depth;
+    if (info.depth > deepest || info.nodes >= MaxNodes + NodesBetweenLooks)
         fuzzing::fail("the search went beyond its limits: depth " + std::to_string(info.depth) +
                       ", " + std::to_string(info.nodes) + " nodes");
 
