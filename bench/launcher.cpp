@@ -111,10 +111,9 @@ struct Row {
 
 void printTable(const std::vector<Row>& rows)
 {
-    const char* header[] = {"Figure",     "mlyn median",
-                            "mlyn mean",  "Empty window",
-                            "mlyn/empty", "Instructions, mlyn / empty",
-                            "Goal",       "Meets"};
+    const char* header[] = {"Figure",       "mlyn median", "mlyn mean",
+                            "Empty window", "mlyn/empty",  "Instructions, mlyn / empty",
+                            "Goal",         "Meets"};
     std::vector<std::vector<std::string>> cells{{std::begin(header), std::end(header)}};
     for (const Row& r : rows)
         cells.push_back({r.figure, r.median, r.mean, r.empty, r.ratio, r.instructions, r.goal,
@@ -292,17 +291,18 @@ int main(int argc, char* argv[])
                       *std::max_element(v.begin(), v.end()));
         return std::string(text);
     };
-    std::printf("\nStart-up, fork to exit at the first paint, offscreen platform; ranges: mlyn %s ms,"
-                " empty %s ms, empty of mlyn's size %s ms\n",
-                range(game.time).c_str(), range(empty.time).c_str(),
-                range(emptySized.time).c_str());
+    std::printf(
+        "\nStart-up, fork to exit at the first paint, offscreen platform; ranges: mlyn %s ms,"
+        " empty %s ms, empty of mlyn's size %s ms\n",
+        range(game.time).c_str(), range(empty.time).c_str(), range(emptySized.time).c_str());
     std::printf("Instructions: callgrind, all threads, from exec until the first paint has gone "
                 "through, one run each\n");
     std::printf("Core clicks: %ld, timed in batches of 1000; the median is that of the batches' "
                 "time per click; New games not timed\n",
                 core.count);
-    std::printf("Window clicks: %ld, each a press and a release sent to the window (QWindow) and the "
-                "event loop run until idle, repaint included; %ld of them repainted the board\n",
-                window.count, painted.count);
+    std::printf(
+        "Window clicks: %ld, each a press and a release sent to the window (QWindow) and the "
+        "event loop run until idle, repaint included; %ld of them repainted the board\n",
+        window.count, painted.count);
     return EXIT_SUCCESS;
 }

@@ -26,8 +26,8 @@ public:
     Board A{};
     std::int32_t SURX = 0; // the last click on the board surface
     std::int32_t SURY = 0;
-    std::int32_t Z = 0;    // current point: the last placement or move target; 0 after a removal
-    std::int32_t Z2 = 0;   // the point of the last selecting click; the selected stone
+    std::int32_t Z = 0;     // current point: the last placement or move target; 0 after a removal
+    std::int32_t Z2 = 0;    // the point of the last selecting click; the selected stone
     std::int32_t HRAC1 = 0; // blue stones in hand and on the board
     std::int32_t HRAC2 = 0; // red stones in hand and on the board
     std::int32_t POLOZENE = 0;

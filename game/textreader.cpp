@@ -64,7 +64,8 @@ TextReader::TextReader(const std::string& path)
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
-        throw DataError(openErrorMessage(error, isDirectory(std::filesystem::path(path).parent_path())));
+        throw DataError(
+            openErrorMessage(error, isDirectory(std::filesystem::path(path).parent_path())));
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

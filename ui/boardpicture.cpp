@@ -242,8 +242,8 @@ void BoardPicture::paint(ImageControl& surface, std::vector<Stroke>& strokes, co
 
 void BoardPicture::clear()
 {
-    for (auto [surface, strokes] : {std::pair{&m_board, &m_boardStrokes},
-                                    std::pair{&m_background, &m_backgroundStrokes}}) {
+    for (auto [surface, strokes] :
+         {std::pair{&m_board, &m_boardStrokes}, std::pair{&m_background, &m_backgroundStrokes}}) {
         QImage& image = surface->canvas();
         // Nothing drawn since the surface came into being white, or was last whitened.
         if (!strokes->empty())

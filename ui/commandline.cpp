@@ -10,17 +10,18 @@ QStringList withoutQtOptions(const QStringList& arguments)
 {
     // Qt's documented options of QGuiApplication, its X11 platform and QApplication.
     static const QStringList withValue{
-        "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
-        "qwindowicon", "qwindowtitle", "session", "display", "geometry", "name", "title",
-        "style", "stylesheet"};
-    static const QStringList alone{"reverse", "widgetcount", "nograb", "dograb", "sync",
-                                   "qmljsdebugger"};
+        "platform",        "platformpluginpath", "platformtheme", "plugin",
+        "qwindowgeometry", "qwindowicon",        "qwindowtitle",  "session",
+        "display",         "geometry",           "name",          "title",
+        "style",           "stylesheet"};
+    static const QStringList alone{"reverse", "widgetcount", "nograb",
+                                   "dograb",  "sync",        "qmljsdebugger"};
     QStringList kept;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         QString name = argument.startsWith(QLatin1String("--")) ? argument.mid(2)
-                       : argument.startsWith(QLatin1Char('-')) ? argument.mid(1)
-                                                               : QString();
+                       : argument.startsWith(QLatin1Char('-'))  ? argument.mid(1)
+                                                                : QString();
         const bool joined = name.contains(QLatin1Char('='));
         name = name.section(QLatin1Char('='), 0, 0);
         if (i > 0 && withValue.contains(name)) {

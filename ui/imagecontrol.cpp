@@ -1,8 +1,8 @@
 #include "imagecontrol.h"
 
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QtMath>
 #include <algorithm>
 #include <cstdint>
@@ -59,8 +59,8 @@ void ImageControl::makeCanvas(qreal ratio)
     // A hair below the product, so that a ratio such as 1.1 that floats a little high does not
     // add a column.
     const QSize pixels(qCeil(width() * ratio - 1e-6), qCeil(height() * ratio - 1e-6));
-    m_canvas = QImage(pixels, m_palette.size() <= 2 ? QImage::Format_MonoLSB
-                                                   : QImage::Format_Indexed8);
+    m_canvas =
+        QImage(pixels, m_palette.size() <= 2 ? QImage::Format_MonoLSB : QImage::Format_Indexed8);
     m_canvas.setColorTable(m_palette);
     m_canvas.setDotsPerMeterX(DotsPerMeter);
     m_canvas.setDotsPerMeterY(DotsPerMeter);
@@ -94,9 +94,9 @@ void ImageControl::changed(const QRect& area)
     if (ratio == 1.0)
         update(area);
     else
-        update(QRectF(area.x() / ratio, area.y() / ratio, area.width() / ratio,
-                      area.height() / ratio)
-                   .toAlignedRect());
+        update(
+            QRectF(area.x() / ratio, area.y() / ratio, area.width() / ratio, area.height() / ratio)
+                .toAlignedRect());
 }
 
 void ImageControl::drawWhenNeeded(std::function<void(QImage&)> drawing)
@@ -131,10 +131,10 @@ void ImageControl::paintEvent(QPaintEvent* event)
     // Only what is exposed is turned into colours: converting the whole surface would cost as
     // much again as the rest of the start-up's painting.
     for (const QRect& area : event->region()) {
-        const QRect pixels = QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio,
-                                    area.height() * ratio)
-                                 .toAlignedRect() &
-                             surface.rect();
+        const QRect pixels =
+            QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio)
+                .toAlignedRect() &
+            surface.rect();
         if (pixels.isEmpty())
             continue;
         const int bandRows = std::clamp(BandPixels / pixels.width(), 1, pixels.height());
@@ -145,9 +145,9 @@ void ImageControl::paintEvent(QPaintEvent* event)
                 rowColours(surface, pixels.left(), top + y,
                            reinterpret_cast<QRgb*>(band.scanLine(y)), pixels.width(),
                            m_palette.constData());
-            painter.drawImage(QRectF(pixels.left() / ratio, top / ratio, pixels.width() / ratio,
-                                     rows / ratio),
-                              band, QRectF(0, 0, pixels.width(), rows));
+            painter.drawImage(
+                QRectF(pixels.left() / ratio, top / ratio, pixels.width() / ratio, rows / ratio),
+                band, QRectF(0, 0, pixels.width(), rows));
         }
     }
 }

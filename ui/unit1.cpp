@@ -138,13 +138,17 @@ void TForm1::createControls()
 
     connect(Image1, &ImageControl::mouseDown, this,
             [this](QPoint at) { guarded([&] { Image1MouseDown(at.x(), at.y()); }); });
-    connect(MenuItem1, &QAction::triggered, this, [this] { guarded([this] { MenuItem1Click(); }); });
-    connect(MenuItem2, &QAction::triggered, this, [this] { guarded([this] { MenuItem2Click(); }); });
-    connect(MenuItem3, &QAction::triggered, this, [this] { guarded([this] { MenuItem3Click(); }); });
+    connect(MenuItem1, &QAction::triggered, this,
+            [this] { guarded([this] { MenuItem1Click(); }); });
+    connect(MenuItem2, &QAction::triggered, this,
+            [this] { guarded([this] { MenuItem2Click(); }); });
+    connect(MenuItem3, &QAction::triggered, this,
+            [this] { guarded([this] { MenuItem3Click(); }); });
     for (ImageControl* page : {Image2, Image4, Image5})
         connect(page, &ImageControl::doubleClicked, this,
                 [this] { guarded([this] { Image2DblClick(); }); });
-    connect(MenuItem4, &QAction::triggered, this, [this] { guarded([this] { MenuItem4Click(); }); });
+    connect(MenuItem4, &QAction::triggered, this,
+            [this] { guarded([this] { MenuItem4Click(); }); });
     connect(Button1, &QPushButton::clicked, this, [this] { guarded([this] { Button1Click(); }); });
 }
 
