@@ -1,0 +1,48 @@
+#pragma once
+
+namespace mlyn {
+
+// The evaluation's weights for one phase, in hundredths of a stone.
+struct Weights {
+    int stone;    // per stone in hand or on the board
+    int mill;     // per closed mill
+    int open;     // per line of two with its third point empty
+    int threat;   // per mill that one move can close
+    int mobility; // per possible step of a stone
+    int blocked;  // per stone with no empty neighbour
+    int tempo;    // the side to move can close a mill right now
+
+    bool operator==(const Weights&) const = default;
+};
+
+struct EvaluationWeights {
+    Weights placing;
+    Weights moving;
+
+    bool operator==(const EvaluationWeights&) const = default;
+};
+
+// The weights set by hand and checked by short matches, frozen so that every later change is
+// measured against them in the tournament (its "baseline" player).
+inline constexpr EvaluationWeights BaselineWeights{
+    .placing = {.stone = 100,
+                .mill = 10,
+                .open = 22,
+                .threat = 0,
+                .mobility = 3,
+                .blocked = 4,
+                .tempo = 45},
+    .moving = {.stone = 100,
+               .mill = 12,
+               .open = 6,
+               .threat = 28,
+               .mobility = 7,
+               .blocked = 5,
+               .tempo = 60},
+};
+
+// The weights every level plays with; they change only when a match against the baseline shows
+// the change helps.
+inline constexpr EvaluationWeights DefaultWeights = BaselineWeights;
+
+} // namespace mlyn
