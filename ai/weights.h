@@ -41,6 +41,25 @@ inline constexpr EvaluationWeights BaselineWeights{
                .tempo = 60},
 };
 
+// The weights fitted to 103367 positions of 2000 games of the normal level against itself (Texel's
+// method), made by `mlyn_tune --games 2000 --seed 1 --depth 4`; the tournament's "fitted" player.
+inline constexpr EvaluationWeights FittedWeights{
+    .placing = {.stone = 100,
+                .mill = 7,
+                .open = 21,
+                .threat = 0,
+                .mobility = 19,
+                .blocked = 26,
+                .tempo = 94},
+    .moving = {.stone = 100,
+               .mill = 30,
+               .open = 15,
+               .threat = 52,
+               .mobility = 12,
+               .blocked = 16,
+               .tempo = 61},
+};
+
 // The weights every level plays with; they change only when a match against the baseline shows
 // the change helps.
 inline constexpr EvaluationWeights DefaultWeights = BaselineWeights;

@@ -70,7 +70,8 @@ struct Options {
     std::fprintf(stderr,
                  "mlyn_tournament: %s\n"
                  "options: --games N (a pairing, even), --time-scale X (of the levels' time),\n"
-                 "  --pairings A-B[,C-D...] (players: easy normal hard baseline random greedy),\n"
+                 "  --pairings A-B[,C-D...] (players: easy normal hard baseline fitted random\n"
+                 "  greedy),\n"
                  "  --threads N, --seed N, --max-turns N, --random-openings N, --board FILE,\n"
                  "  --no-probes (skip the speed and depth figures),\n"
                  "  --why-lost [--judge-time MS | --judge-depth N] (find the mistakes in every\n"
@@ -277,6 +278,9 @@ std::optional<PlayerKind> playerKind(const std::string& name)
     // Today's hard with the weights every change is measured against.
     if (name == "baseline")
         return PlayerKind{name, Level::Hard, BaselineWeights};
+    // Hard with the weights of the last tuning run, to measure them before they are adopted.
+    if (name == "fitted")
+        return PlayerKind{name, Level::Hard, FittedWeights};
     if (const auto level = levelFromName(name))
         return PlayerKind{name, level};
     return std::nullopt;
