@@ -111,7 +111,7 @@ Judgement judgeGame(const Board& board, const std::vector<PlayedTurn>& game, int
     NullView view;
     Game replay(view);
     replay.start(board);
-    Engine engine;
+    Engine engine(limits.weights);
     Judgement verdict;
     int largestLoss = 0;
     for (std::size_t i = 0; i < game.size() && !verdict.mistake; ++i) {

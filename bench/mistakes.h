@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board.h"
+#include "weights.h"
 
 #include <chrono>
 #include <string>
@@ -34,6 +35,7 @@ int firstMistake(const std::vector<JudgedTurn>& turns, int margin = ClearlyWorse
 struct JudgeLimits {
     std::chrono::milliseconds time{10000};
     int depth = 0; // a fixed depth instead of the time when above 0
+    mlyn::EvaluationWeights weights = mlyn::DefaultWeights;
 };
 
 // The longer search's verdict on the turns of one side in a game.

@@ -74,8 +74,10 @@ void TestMistakes::judgeGame()
         for (const QString& point : turn.split(' '))
             t.clicks.push_back(point.toInt());
     }
-    // A fixed depth, so that the verdict does not depend on the machine's speed.
-    const Judgement j = bench::judgeGame(testing::standardBoard(), game, side, 0, {{}, 4});
+    // A fixed depth, so that the verdict does not depend on the machine's speed, and weights that
+    // no tuning moves, so that the stone given away stays worth more than the margin.
+    const Judgement j =
+        bench::judgeGame(testing::standardBoard(), game, side, 0, {{}, 4, BaselineWeights});
     QCOMPARE(j.mistake, expected >= 0);
     if (expected < 0)
         return;
