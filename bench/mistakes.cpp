@@ -127,6 +127,7 @@ Judgement judgeGame(const Board& board, const std::vector<PlayedTurn>& game, int
         t.after = -judge(engine, replay, limits);
         t.playedPreferred = preferred == game[i].clicks;
         ++verdict.judged;
+        verdict.trail.emplace_back(int(i), t.before);
         const int loss = outcome(t.before) - outcome(t.after);
         verdict.mistake = firstMistake({t}) == 0;
         if (verdict.mistake || verdict.turn < 0 || loss > largestLoss) {
@@ -155,6 +156,13 @@ void printJudgement(const Judgement& judgement, const std::vector<PlayedTurn>& g
             "  no mistake in %d turns judged; the largest loss of value: turn %d, %s -> %s\n",
             judgement.judged, judgement.turn + 1, valueText(v.before).c_str(),
             valueText(v.after).c_str());
+        const auto& trail = judgement.trail;
+        if (outcome(trail.front().second) - outcome(trail.back().second) > ClearlyWorse) {
+            std::printf("  a slide, the value before each turn:");
+            for (const auto& [turn, value] : trail)
+                std::printf(" %d:%s", turn + 1, valueText(value).c_str());
+            std::printf("\n");
+        }
     } else {
         const PlayedTurn& played = game[std::size_t(judgement.turn)];
         std::printf("  first mistake: turn %d", judgement.turn + 1);

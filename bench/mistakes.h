@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bench {
@@ -48,6 +49,9 @@ struct Judgement {
     JudgedTurn value;           // of that turn
     std::vector<int> preferred; // the turn the longer search prefers there
     std::string position;       // the points before it, as a row, and whose turn it was
+    // Each judged turn's index in the game and the value before it, to show a slide made of
+    // losses each too small to count.
+    std::vector<std::pair<int, int>> trail;
 };
 
 // Replays a game and judges with the longer search the turns `side` chose from the game's turn
