@@ -43,6 +43,9 @@ inline constexpr EvaluationWeights BaselineWeights{
 
 // The weights fitted to 103367 positions of 2000 games of the normal level against itself (Texel's
 // method), made by `mlyn_tune --games 2000 --seed 1 --depth 4`; the tournament's "fitted" player.
+// As hard they beat the baseline, 81.5 % and 85.5 % over 100 games each at a tenth of hard's time
+// (seeds 1 and 2), but at depth 4 they put off a free mill for a later one, which the engine's
+// tests of the obvious turn reject; not yet the levels' own.
 inline constexpr EvaluationWeights FittedWeights{
     .placing = {.stone = 100,
                 .mill = 7,
