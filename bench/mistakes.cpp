@@ -62,8 +62,9 @@ std::string situation(const Game& game)
     const int blue = onBoard(game, Blue), red = onBoard(game, Red);
     char text[160];
     std::snprintf(
-        text, sizeof text, "%s to act; on the board blue %d, red %d; in hand blue %d, red %d",
-        game.toAct() == Blue ? "blue" : "red", blue, red, game.HRAC1 - blue, game.HRAC2 - red);
+        text, sizeof text, "%s, %s to act; on the board blue %d, red %d; in hand blue %d, red %d",
+        game.POLOZENE < Placements ? "placing" : "moving", game.toAct() == Blue ? "blue" : "red",
+        blue, red, game.HRAC1 - blue, game.HRAC2 - red);
     return text;
 }
 
