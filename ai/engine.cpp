@@ -59,6 +59,9 @@ SearchLimits limitsFor(Level level)
 }
 
 struct Engine::Impl {
+    explicit Impl(const EvaluationWeights& w) : weights(w) {}
+
+    const EvaluationWeights weights;
     SearchInfo info;
     // Made for the board of the last game asked about.
     std::unique_ptr<MoveGenerator> generator;
@@ -82,7 +85,7 @@ void Engine::Impl::prepare(const Board& board)
         return;
     evaluation.reset();
     generator = std::move(fresh);
-    evaluation = std::make_unique<Evaluation>(generator->topology());
+    evaluation = std::make_unique<Evaluation>(generator->topology(), weights);
     table.clear();
     endgames.reset();
 }
@@ -170,7 +173,7 @@ std::vector<int> Engine::Impl::choose(const Game& game, const SearchLimits& limi
     return answer(best);
 }
 
-Engine::Engine() : m_impl(std::make_unique<Impl>()) {}
+Engine::Engine(const EvaluationWeights& weights) : m_impl(std::make_unique<Impl>(weights)) {}
 Engine::~Engine() = default;
 
 const SearchInfo& Engine::lastSearch() const { return m_impl->info; }

@@ -2,7 +2,8 @@
 
 namespace mlyn {
 
-Evaluation::Evaluation(const Topology& topology) : m_topology(topology)
+Evaluation::Evaluation(const Topology& topology, const EvaluationWeights& weights)
+    : m_topology(topology), m_weights(weights)
 {
     for (int i = 0; i < PointCount; ++i) {
         addLine(topology.row[i]);
@@ -23,28 +24,31 @@ void Evaluation::addLine(PointSet line)
 
 int Evaluation::operator()(const Position& p) const
 {
+    return weigh(terms(p), p.placing() ? m_weights.placing : m_weights.moving, p.side);
+}
+
+EvaluationTerms Evaluation::terms(const Position& p) const
+{
     const Topology& t = m_topology;
     const bool placing = p.placing();
-    const Weights& w = placing ? PlacingWeights : MovingWeights;
-    const int us = p.side;
     const PointSet empty = AllPoints & ~p.occupied();
     const PointSet targets = empty & t.clickable;
 
-    std::array<int, 2> mills{}, open{}, threats{}, mobility{}, blocked{};
+    EvaluationTerms e;
     for (int i = 0; i < m_lineCount; ++i) {
         const PointSet line = m_lines[i];
         const PointSet free = line & targets;
         for (int c = 0; c < 2; ++c) {
             const int n = bitCount(p.stones[c] & line);
             if (n == 3) {
-                ++mills[c];
+                ++e.mills[c];
             } else if (n == 2 && free && (p.stones[c ^ 1] & line) == 0) {
-                ++open[c];
+                ++e.open[c];
                 if (!placing) {
                     // A stone from outside the line can step into its empty point.
                     for (PointSet f = free; f != 0; f &= f - 1) {
                         if (t.inbound[firstIndex(f)] & p.stones[c] & ~line) {
-                            ++threats[c];
+                            ++e.threats[c];
                             break;
                         }
                     }
@@ -53,19 +57,27 @@ int Evaluation::operator()(const Position& p) const
         }
     }
     for (int c = 0; c < 2; ++c) {
+        e.stones[c] = p.count[c];
         for (PointSet rest = p.stones[c]; rest != 0; rest &= rest - 1) {
             const PointSet around = t.neighbours[firstIndex(rest)];
-            mobility[c] += bitCount(around & targets);
-            blocked[c] += (around & empty) == 0;
+            e.mobility[c] += bitCount(around & targets);
+            e.blocked[c] += (around & empty) == 0;
         }
     }
+    e.tempo = placing ? e.open[p.side] > 0 : e.threats[p.side] > 0;
+    return e;
+}
+
+int Evaluation::weigh(const EvaluationTerms& e, const Weights& w, int side)
+{
     int score = 0;
     for (int c = 0; c < 2; ++c) {
-        const int sign = c == us ? 1 : -1;
-        score += sign * (w.stone * p.count[c] + w.mill * mills[c] + w.open * open[c] +
-                         w.threat * threats[c] + w.mobility * mobility[c] - w.blocked * blocked[c]);
+        const int sign = c == side ? 1 : -1;
+        score += sign *
+                 (w.stone * e.stones[c] + w.mill * e.mills[c] + w.open * e.open[c] +
+                  w.threat * e.threats[c] + w.mobility * e.mobility[c] - w.blocked * e.blocked[c]);
     }
-    if (placing ? open[us] > 0 : threats[us] > 0)
+    if (e.tempo)
         score += w.tempo;
     return score;
 }

@@ -3,7 +3,11 @@
 // random turns from a fixed seed. Two builds that print the same text search alike, so a change
 // meant to keep the engine's behaviour is proven by comparing the outputs before and after.
 //
-//   mlyn_record [--positions N] [--seed N] [--deep DEPTH] [--no-endgames]
+//   mlyn_record [--positions N] [--seed N] [--deep DEPTH] [--no-endgames] [--fixed-depth]
+//
+// With --fixed-depth it prints only tests/fixeddepth.txt, which must be made anew whenever the
+// evaluation or the search changes what the normal level chooses:
+//   build-bench/bench/mlyn_record --fixed-depth > tests/fixeddepth.txt
 #include "board.h"
 #include "endgame/endgametables.h"
 #include "engine.h"
@@ -63,14 +67,20 @@ Game replay(const Board& board, View& view, const std::vector<int>& clicks)
     return game;
 }
 
-std::string search(const Game& game, Level level, int depth, std::uint64_t seed)
+std::vector<int> choose(Engine& engine, const Game& game, Level level, int depth,
+                        std::uint64_t seed)
 {
-    Engine engine;
     SearchLimits limits = limitsFor(level);
     limits.depth = depth;
     limits.time = std::chrono::hours(1);
     limits.seed = seed;
-    const std::vector<int> move = engine.chooseMove(game, limits);
+    return engine.chooseMove(game, limits);
+}
+
+std::string search(const Game& game, Level level, int depth, std::uint64_t seed)
+{
+    Engine engine;
+    const std::vector<int> move = choose(engine, game, level, depth, seed);
     const SearchInfo& info = engine.lastSearch();
     return text(move) + " score " + std::to_string(info.score) + " nodes " +
            std::to_string(info.nodes);
@@ -112,6 +122,7 @@ int main(int argc, char** argv)
     std::uint64_t seed = 20261215;
     int deep = 7;
     bool endgames = true;
+    bool fixedDepth = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--positions") && i + 1 < argc)
             positions = std::atoi(argv[++i]);
@@ -121,9 +132,12 @@ int main(int argc, char** argv)
             deep = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--no-endgames"))
             endgames = false;
+        else if (!std::strcmp(argv[i], "--fixed-depth"))
+            fixedDepth = true;
         else {
             std::fprintf(stderr,
-                         "usage: %s [--positions N] [--seed N] [--deep D] [--no-endgames]\n",
+                         "usage: %s [--positions N] [--seed N] [--deep D] [--no-endgames] "
+                         "[--fixed-depth]\n",
                          argv[0]);
             return 2;
         }
@@ -131,13 +145,18 @@ int main(int argc, char** argv)
     const Board board = loadBoard(MLYN_BOARD_FILE);
     NullView view;
 
+    if (fixedDepth) {
+        std::puts("# Positions reached by random turns from the start (the clicks, from a fixed "
+                  "seed), and the turn\n# the engine chooses in each at the normal level searched "
+                  "to depth 5; printed by bench/record.cpp.");
+    }
     Game start(view);
     start.start(board);
-    for (int depth = 1; depth <= 5; ++depth)
+    for (int depth = 1; depth <= 5 && !fixedDepth; ++depth)
         std::printf("perft start %d: %llu\n", depth,
                     static_cast<unsigned long long>(perft(start, depth)));
 
-    if (endgames) {
+    if (endgames && !fixedDepth) {
         EndgameTables tables(topologyOf(board));
         tables.solve(nullptr, 4);
         for (auto [b, r] : {std::pair{3, 3}, {4, 3}, {3, 4}})
@@ -159,6 +178,12 @@ int main(int argc, char** argv)
                     break;
                 }
             }
+        }
+        if (fixedDepth) {
+            Engine engine;
+            std::printf("%s | %s\n", text(clicks).c_str(),
+                        text(choose(engine, game, Level::Normal, 5, 0)).c_str());
+            continue;
         }
         std::printf("position %d: %s\n", i, text(clicks).c_str());
         std::printf("  perft 3: %llu\n", static_cast<unsigned long long>(perft(game, 3)));

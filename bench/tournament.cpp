@@ -9,8 +9,10 @@
 #include "game.h"
 #include "hash.h"
 #include "legalturns.h"
+#include "mistakes.h"
 #include "nullview.h"
 #include "pointlist.h"
+#include "scores.h"
 #include "texttable.h"
 
 #include <algorithm>
@@ -59,6 +61,9 @@ struct Options {
                                       "easy-greedy"};
     std::string board = MLYN_BOARD_FILE;
     bool probes = true;
+    // Judge every game the first-named engine does not win, with searches this long.
+    bool whyLost = false;
+    bench::JudgeLimits judge{std::chrono::milliseconds(0), 0};
 };
 
 [[noreturn]] void usage(const std::string& problem)
@@ -66,9 +71,12 @@ struct Options {
     std::fprintf(stderr,
                  "mlyn_tournament: %s\n"
                  "options: --games N (a pairing, even), --time-scale X (of the levels' time),\n"
-                 "  --pairings A-B[,C-D...] (players: easy normal hard random greedy),\n"
+                 "  --pairings A-B[,C-D...] (players: easy normal hard baseline fitted random\n"
+                 "  greedy),\n"
                  "  --threads N, --seed N, --max-turns N, --random-openings N, --board FILE,\n"
-                 "  --no-probes (skip the speed and depth figures)\n",
+                 "  --no-probes (skip the speed and depth figures),\n"
+                 "  --why-lost [--judge-time MS | --judge-depth N] (find the mistakes in every\n"
+                 "  game the first-named engine does not win; ten times its time by default)\n",
                  problem.c_str());
     std::exit(2);
 }
@@ -101,6 +109,10 @@ Options parse(int argc, char* argv[])
             o.probes = false;
             continue;
         }
+        if (name == "--why-lost") {
+            o.whyLost = true;
+            continue;
+        }
         if (i + 1 >= argc)
             usage(name.rfind("--", 0) == 0 ? name + " needs a value" : "unknown option " + name);
         const char* value = argv[++i];
@@ -120,6 +132,10 @@ Options parse(int argc, char* argv[])
             o.pairings = split(value, ',');
         else if (name == "--board")
             o.board = value;
+        else if (name == "--judge-time")
+            o.judge.time = std::chrono::milliseconds(long(number("--judge-time", value, 1, 1e7)));
+        else if (name == "--judge-depth")
+            o.judge.depth = int(number("--judge-depth", value, 1, MaxPly - 2));
         else
             usage("unknown option " + name);
     }
@@ -142,11 +158,14 @@ public:
     virtual ~Player() = default;
     // The clicks of a complete turn for the side to act; empty when it has none.
     virtual std::vector<int> turn(const Game& game, std::uint64_t seed) = 0;
+    // What the last turn's search did, for a player that searches.
+    virtual const SearchInfo* lastSearch() const { return nullptr; }
 };
 
 class EnginePlayer : public Player {
 public:
-    EnginePlayer(Level level, double timeScale) : m_limits(limitsFor(level))
+    EnginePlayer(Level level, double timeScale, const EvaluationWeights& weights)
+        : m_engine(weights), m_limits(limitsFor(level))
     {
         const double scaled = double(m_limits.time.count()) * timeScale;
         m_limits.time = std::chrono::milliseconds(std::max(1L, std::lround(scaled)));
@@ -165,6 +184,7 @@ public:
         times.overBudget += spent > m_limits.time;
         return clicks;
     }
+    const SearchInfo* lastSearch() const override { return &m_engine.lastSearch(); }
     Level level() const { return m_limits.level; }
 
     MoveTimes times;
@@ -249,12 +269,19 @@ protected:
 struct PlayerKind {
     std::string name;
     std::optional<Level> level; // none for the random and the greedy player
+    EvaluationWeights weights = DefaultWeights;
 };
 
 std::optional<PlayerKind> playerKind(const std::string& name)
 {
     if (name == "random" || name == "greedy")
         return PlayerKind{name, std::nullopt};
+    // Today's hard with the weights every change is measured against.
+    if (name == "baseline")
+        return PlayerKind{name, Level::Hard, BaselineWeights};
+    // Hard with the weights of the last tuning run, to measure them before they are adopted.
+    if (name == "fitted")
+        return PlayerKind{name, Level::Hard, FittedWeights};
     if (const auto level = levelFromName(name))
         return PlayerKind{name, level};
     return std::nullopt;
@@ -263,7 +290,7 @@ std::optional<PlayerKind> playerKind(const std::string& name)
 std::unique_ptr<Player> makePlayer(const PlayerKind& kind, double timeScale)
 {
     if (kind.level)
-        return std::make_unique<EnginePlayer>(*kind.level, timeScale);
+        return std::make_unique<EnginePlayer>(*kind.level, timeScale, kind.weights);
     if (kind.name == "random")
         return std::make_unique<RandomPlayer>();
     return std::make_unique<GreedyPlayer>();
@@ -278,6 +305,7 @@ struct GameResult {
     int turns = 0;
     bool stuck = false; // the side to act had no complete turn, and no winner was announced
     std::string fault;  // a player that broke the harness's rules loses the game
+    std::vector<bench::PlayedTurn> played;
 };
 
 std::string describe(const std::vector<int>& clicks)
@@ -316,8 +344,8 @@ GameResult playGame(const Board& board, Player& first, Player& second, bool firs
         const int side = game.toAct();
         Player& player = side == firstColour ? first : second;
         const std::uint64_t seed = mixSeeds(gameSeed, std::uint64_t(result.turns));
-        const std::vector<int> clicks =
-            result.turns < randomOpenings ? opening.turn(game, seed) : player.turn(game, seed);
+        const bool random = result.turns < randomOpenings;
+        const std::vector<int> clicks = random ? opening.turn(game, seed) : player.turn(game, seed);
         if (clicks.empty()) {
             NullView scratch;
             if (legalTurns(game, scratch).empty()) {
@@ -325,6 +353,12 @@ GameResult playGame(const Board& board, Player& first, Player& second, bool firs
                 return result;
             }
             return lose(side, "no move although the game goes on");
+        }
+        bench::PlayedTurn& record = result.played.emplace_back();
+        record.clicks = clicks;
+        if (const SearchInfo* info = player.lastSearch(); info && !random) {
+            record.depth = info->depth;
+            record.score = info->score;
         }
         for (std::size_t i = 0; i < clicks.size(); ++i) {
             const int p = clicks[i];
@@ -480,6 +514,39 @@ std::string format(const char* pattern, double value)
 std::string milliseconds(std::chrono::microseconds t)
 {
     return format("%.1f ms", double(t.count()) / 1000);
+}
+
+// Each game the first-named engine did not win, judged turn by turn by a longer search.
+void reportLosses(const std::vector<Pairing>& pairings, const Options& options, const Board& board)
+{
+    for (const Pairing& p : pairings) {
+        if (!p.first.level)
+            continue;
+        bench::JudgeLimits judge = options.judge;
+        if (judge.depth == 0 && judge.time.count() == 0)
+            judge.time = 10 * std::chrono::milliseconds(std::max(
+                                  1L, std::lround(double(limitsFor(*p.first.level).time.count()) *
+                                                  options.timeScale)));
+        std::printf("\nWhy %s did not win against %s: every turn of its own judged by %s\n",
+                    p.first.name.c_str(), p.second.name.c_str(),
+                    judge.depth > 0
+                        ? ("a search of " + std::to_string(judge.depth) + " plies").c_str()
+                        : ("a search of " + std::to_string(judge.time.count()) + " ms").c_str());
+        for (std::size_t i = 0; i < p.results.size(); ++i) {
+            const GameResult& r = p.results[i];
+            if (r.outcome == Outcome::FirstWins || !r.fault.empty())
+                continue;
+            const bool blue = i % 2 == 0;
+            const std::string title =
+                p.name + ", game " + std::to_string(i + 1) + " (" + p.first.name +
+                (blue ? " blue" : " red") +
+                "): " + (r.outcome == Outcome::SecondWins ? "lost" : "unfinished") + " after " +
+                std::to_string(r.turns) + " turns";
+            bench::printJudgement(
+                bench::judgeGame(board, r.played, blue ? Blue : Red, p.randomOpenings, judge),
+                r.played, title);
+        }
+    }
 }
 
 } // namespace
@@ -641,5 +708,7 @@ int main(int argc, char* argv[])
                     stuck);
     for (const std::string& f : faults)
         std::printf("FAULT %s\n", f.c_str());
+    if (options.whyLost)
+        reportLosses(pairings, options, board);
     return faults.empty() ? EXIT_SUCCESS : EXIT_FAILURE;
 }
