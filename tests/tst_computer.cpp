@@ -15,10 +15,8 @@
 #include <QRadioButton>
 #include <QtTest>
 #include <chrono>
-#include <deque>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 using namespace std::chrono_literals;
 using mlyn::Blue;
