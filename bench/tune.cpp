@@ -5,6 +5,11 @@
 // clock, so the same options give the same games, positions and weights.
 //
 //   mlyn_tune [--games N] [--seed N] [--depth D] [--random-openings N] [--max-turns N]
+//             [--from baseline|default]
+//
+// --from names the engine that plays the games and the weights the fit starts from: the frozen
+// baseline (the default, so that a run stays the same when the levels change), or the levels'
+// own settings of today, for a further round.
 #include "board.h"
 #include "engine.h"
 #include "evaluation.h"
@@ -33,6 +38,8 @@ struct Options {
     int depth = 4;
     int randomOpenings = 6;
     int maxTurns = 300;
+    std::string fromName = "baseline";
+    EngineSettings from = BaselineSettings;
 };
 
 // The weights of one phase in the order of Weights' fields, and what each multiplies.
@@ -92,7 +99,7 @@ void playGame(const Board& board, const MoveGenerator& generator, const Evaluati
     Game game(view);
     game.start(board);
     std::mt19937_64 random(mix(o.seed) ^ mix(std::uint64_t(index) + 1));
-    std::array<Engine, 2> engines;
+    std::array<Engine, 2> engines{Engine(o.from), Engine(o.from)};
     SearchLimits limits = limitsFor(Level::Normal);
     limits.depth = o.depth;
     limits.time = std::chrono::hours(1);
@@ -110,8 +117,9 @@ void playGame(const Board& board, const MoveGenerator& generator, const Evaluati
             const EvaluationTerms e = check.terms(g.position);
             Sample s{featuresOf(e, g.position.side), g.position.placing(), index % 5 == 4, 0.5};
             // The fit is only worth its result if its values are the evaluation's own.
-            if (dot(asVector(g.position.placing() ? DefaultWeights.placing : DefaultWeights.moving),
-                    s.features) != check(g.position)) {
+            const EvaluationWeights& w = o.from.weights;
+            if (dot(asVector(g.position.placing() ? w.placing : w.moving), s.features) !=
+                check(g.position)) {
                 std::fprintf(stderr, "mlyn_tune: the terms do not add up to the evaluation\n");
                 std::exit(EXIT_FAILURE);
             }
@@ -209,7 +217,7 @@ std::string weightsText(const Weights& w)
 [[noreturn]] void usage()
 {
     std::fprintf(stderr, "usage: mlyn_tune [--games N] [--seed N] [--depth D] "
-                         "[--random-openings N] [--max-turns N]\n");
+                         "[--random-openings N] [--max-turns N] [--from baseline|default]\n");
     std::exit(2);
 }
 
@@ -233,15 +241,20 @@ int main(int argc, char** argv)
             o.randomOpenings = std::atoi(value);
         else if (name == "--max-turns")
             o.maxTurns = std::atoi(value);
+        else if (name == "--from" && (std::strcmp(value, "baseline") == 0 ||
+                                      std::strcmp(value, "default") == 0))
+            o.fromName = value;
         else
             usage();
     }
     if (o.games < 1 || o.depth < 1 || o.depth > 20 || o.randomOpenings < 0 || o.maxTurns < 1)
         usage();
+    if (o.fromName == "default")
+        o.from = EngineSettings{};
 
     const Board board = loadBoard(MLYN_BOARD_FILE);
     const MoveGenerator generator(board);
-    const Evaluation check(generator.topology(), DefaultWeights);
+    const Evaluation check(generator.topology(), o.from.weights);
     std::vector<Sample> samples;
     for (int g = 0; g < o.games; ++g) {
         playGame(board, generator, check, o, g, samples);
@@ -252,17 +265,17 @@ int main(int argc, char** argv)
     for (const Sample& s : samples)
         heldOut += s.heldOut;
 
-    Model start{asVector(DefaultWeights.placing), asVector(DefaultWeights.moving), 0};
+    Model start{asVector(o.from.weights.placing), asVector(o.from.weights.moving), 0};
     start.k = fitSlope(samples, start);
     const Model fitted = fitWeights(samples, start);
-    std::printf("Positions: %zu from %d games of the normal level against itself at depth %d, "
-                "each from %d random turns; seed %llu; every fifth game (%zu positions) held "
-                "out\n",
-                samples.size(), o.games, o.depth, o.randomOpenings,
+    std::printf("Positions: %zu from %d games of the normal level with the %s settings against "
+                "itself at depth %d, each from %d random turns; seed %llu; every fifth game (%zu "
+                "positions) held out\n",
+                samples.size(), o.games, o.fromName.c_str(), o.depth, o.randomOpenings,
                 static_cast<unsigned long long>(o.seed), heldOut);
     std::printf("Logistic slope: %.5f a hundredth of a stone\n", start.k);
     std::printf("Mean squared error   fitted    held out\n");
-    std::printf("today's weights      %.5f   %.5f\n", loss(samples, start, false),
+    std::printf("starting weights     %.5f   %.5f\n", loss(samples, start, false),
                 loss(samples, start, true));
     std::printf("fitted weights       %.5f   %.5f\n", loss(samples, fitted, false),
                 loss(samples, fitted, true));
