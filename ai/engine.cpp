@@ -59,9 +59,9 @@ SearchLimits limitsFor(Level level)
 }
 
 struct Engine::Impl {
-    explicit Impl(const EvaluationWeights& w) : weights(w) {}
+    explicit Impl(const EngineSettings& s) : settings(s) {}
 
-    const EvaluationWeights weights;
+    const EngineSettings settings;
     SearchInfo info;
     // Made for the board of the last game asked about.
     std::unique_ptr<MoveGenerator> generator;
@@ -85,7 +85,7 @@ void Engine::Impl::prepare(const Board& board)
         return;
     evaluation.reset();
     generator = std::move(fresh);
-    evaluation = std::make_unique<Evaluation>(generator->topology(), weights);
+    evaluation = std::make_unique<Evaluation>(generator->topology(), settings.weights);
     table.clear();
     endgames.reset();
 }
@@ -159,7 +159,8 @@ std::vector<int> Engine::Impl::choose(const Game& game, const SearchLimits& limi
     const Style style = styleOf(limits.level);
     const int maxDepth = limits.depth > 0 ? std::min(limits.depth, MaxPly - 2) : style.depth;
     past.ask(p, root.start.pending);
-    const SearchContext context{*generator, *evaluation, table, order, past, tables};
+    const SearchContext context{*generator, *evaluation, table, order, past, tables,
+                                settings.quiescence};
     const SearchResult result =
         search.run(context, clock, root, maxDepth, limits.depth == 0 ? style.nextShare : 0);
     info.depth = result.depth;
@@ -173,7 +174,7 @@ std::vector<int> Engine::Impl::choose(const Game& game, const SearchLimits& limi
     return answer(best);
 }
 
-Engine::Engine(const EvaluationWeights& weights) : m_impl(std::make_unique<Impl>(weights)) {}
+Engine::Engine(const EngineSettings& settings) : m_impl(std::make_unique<Impl>(settings)) {}
 Engine::~Engine() = default;
 
 const SearchInfo& Engine::lastSearch() const { return m_impl->info; }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game.h"
-#include "weights.h"
+#include "settings.h"
 
 #include <atomic>
 #include <chrono>
@@ -58,9 +58,9 @@ class EndgameTables;
 // one search to the next, and owns the thread that solves the endgames.
 class Engine {
 public:
-    // The weights stay the engine's own for its life: the benchmarks give other ones to players
+    // The settings stay the engine's own for its life: the benchmarks give other ones to players
     // that measure a change against today's.
-    explicit Engine(const EvaluationWeights& weights = DefaultWeights);
+    explicit Engine(const EngineSettings& settings = {});
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;

@@ -102,8 +102,11 @@ int Search::pvs(const Position& p, int depth, int alpha, int beta, int ply, int 
         return 0;
     if (const int s = settled(p, ply, reversible); s != -Infinity)
         return s;
-    if (depth <= 0 || ply >= MaxPly - 1)
+    if (ply >= MaxPly - 1)
         return m_context->evaluate(p);
+    if (depth <= 0)
+        return m_context->quiescence ? quiesce(p, alpha, beta, ply, QuiescencePlies)
+                                     : m_context->evaluate(p);
 
     const bool pvNode = beta - alpha > 1;
     const TableHit hit = m_context->table.probe(p.key, ply);
@@ -168,6 +171,43 @@ int Search::searchTurns(const Position& p, int depth, int alpha, int beta, int p
     }
     const Bound bound = best <= startAlpha ? Upper : best >= beta ? Lower : Exact;
     m_context->table.store(p.key, ply, depth, best, bound, bestTurn);
+    return best;
+}
+
+// Past the horizon only the mills the side to move can close are played, each with its take;
+// the side may also stop and take the evaluation, as it need not close a mill. This keeps a mill
+// one turn past the horizon from deciding the search's choice unseen.
+int Search::quiesce(const Position& p, int alpha, int beta, int ply, int pliesLeft)
+{
+    const int standing = m_context->evaluate(p);
+    if (standing >= beta || pliesLeft == 0 || ply >= MaxPly - 1)
+        return standing;
+    alpha = std::max(alpha, standing);
+    const MoveGenerator& generator = m_context->generator;
+    Turn* turns = m_turns[ply].data();
+    const int n = generator.generate(p, turns);
+    int best = standing;
+    for (int i = 0; i < n; ++i) {
+        const Turn t = turns[i];
+        if (!turnTake(t))
+            continue;
+        if ((++m_nodes & CheckEvery) == 0 && m_clock->expired(m_nodes))
+            m_stopped = true;
+        if (m_stopped)
+            return 0;
+        const Position child = generator.play(p, t);
+        int score = settled(child, ply + 1, 0);
+        score = score != -Infinity ? -score
+                                   : -quiesce(child, -beta, -alpha, ply + 1, pliesLeft - 1);
+        if (m_stopped)
+            return 0;
+        if (score > best) {
+            best = score;
+            if (score >= beta)
+                break;
+            alpha = std::max(alpha, score);
+        }
+    }
     return best;
 }
 

@@ -25,6 +25,8 @@ struct SearchContext {
     const PastPositions& past;
     // Solved tables to read exact values from, or null.
     const EndgameTables* endgames = nullptr;
+    // Whether to play out the mills past the horizon.
+    bool quiescence = true;
 };
 
 struct SearchResult {
@@ -49,12 +51,15 @@ public:
 
 private:
     static constexpr int CheckEvery = 1023; // nodes between looks at the clock
+    static constexpr int QuiescencePlies = 4; // mills played out past the horizon, at most
 
     // One iteration at `depth` over the root turns; false when the clock ended it first.
     bool iterate(RootTurns& root, int depth, SearchResult& result);
     int pvs(const Position& p, int depth, int alpha, int beta, int ply, int reversible);
     // The score that ends the search at p without looking at its turns, or -Infinity.
     int settled(const Position& p, int ply, int reversible);
+    // The score of p once the mills that close at once are played out, within alpha and beta.
+    int quiesce(const Position& p, int alpha, int beta, int ply, int pliesLeft);
     int searchTurns(const Position& p, int depth, int alpha, int beta, int ply, int reversible,
                     Turn tableTurn);
     int scoreChild(const Position& child, int i, bool quiet, int depth, int alpha, int beta,

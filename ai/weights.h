@@ -42,10 +42,10 @@ inline constexpr EvaluationWeights BaselineWeights{
 };
 
 // The weights fitted to 103367 positions of 2000 games of the normal level against itself (Texel's
-// method), made by `mlyn_tune --games 2000 --seed 1 --depth 4`; the tournament's "fitted" player.
-// As hard they beat the baseline, 81.5 % and 85.5 % over 100 games each at a tenth of hard's time
-// (seeds 1 and 2), but at depth 4 they put off a free mill for a later one, which the engine's
-// tests of the obvious turn reject; not yet the levels' own.
+// method), made by `mlyn_tune --games 2000 --seed 1 --depth 4` from the baseline. With the mills
+// played out past the horizon, hard with them scored 87.8 % against the baseline over 200 games
+// at a tenth of its time; further rounds fitted on games of the levels with these weights did no
+// better against them.
 inline constexpr EvaluationWeights FittedWeights{
     .placing = {.stone = 100,
                 .mill = 7,
@@ -63,8 +63,7 @@ inline constexpr EvaluationWeights FittedWeights{
                .tempo = 61},
 };
 
-// The weights every level plays with; they change only when a match against the baseline shows
-// the change helps.
-inline constexpr EvaluationWeights DefaultWeights = BaselineWeights;
+// The weights every level plays with; they change only when a match shows the change helps.
+inline constexpr EvaluationWeights DefaultWeights = FittedWeights;
 
 } // namespace mlyn

@@ -112,7 +112,7 @@ Judgement judgeGame(const Board& board, const std::vector<PlayedTurn>& game, int
     NullView view;
     Game replay(view);
     replay.start(board);
-    Engine engine(limits.weights);
+    Engine engine(limits.settings);
     Judgement verdict;
     int largestLoss = 0;
     for (std::size_t i = 0; i < game.size() && !verdict.mistake; ++i) {

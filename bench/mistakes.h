@@ -1,7 +1,7 @@
 #pragma once
 
 #include "board.h"
-#include "weights.h"
+#include "settings.h"
 
 #include <chrono>
 #include <string>
@@ -36,7 +36,7 @@ int firstMistake(const std::vector<JudgedTurn>& turns, int margin = ClearlyWorse
 struct JudgeLimits {
     std::chrono::milliseconds time{10000};
     int depth = 0; // a fixed depth instead of the time when above 0
-    mlyn::EvaluationWeights weights = mlyn::DefaultWeights;
+    mlyn::EngineSettings settings;
 };
 
 // The longer search's verdict on the turns of one side in a game.

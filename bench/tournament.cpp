@@ -14,6 +14,7 @@
 #include "pointlist.h"
 #include "scores.h"
 #include "texttable.h"
+#include "turnhistory.h"
 
 #include <algorithm>
 #include <atomic>
@@ -63,7 +64,7 @@ struct Options {
     bool probes = true;
     // Judge every game the first-named engine does not win, with searches this long.
     bool whyLost = false;
-    bench::JudgeLimits judge{std::chrono::milliseconds(0), 0};
+    bench::JudgeLimits judge{std::chrono::milliseconds(0), 0, {}};
 };
 
 [[noreturn]] void usage(const std::string& problem)
@@ -164,8 +165,8 @@ public:
 
 class EnginePlayer : public Player {
 public:
-    EnginePlayer(Level level, double timeScale, const EvaluationWeights& weights)
-        : m_engine(weights), m_limits(limitsFor(level))
+    EnginePlayer(Level level, double timeScale, const EngineSettings& settings)
+        : m_engine(settings), m_limits(limitsFor(level))
     {
         const double scaled = double(m_limits.time.count()) * timeScale;
         m_limits.time = std::chrono::milliseconds(std::max(1L, std::lround(scaled)));
@@ -269,28 +270,28 @@ protected:
 struct PlayerKind {
     std::string name;
     std::optional<Level> level; // none for the random and the greedy player
-    EvaluationWeights weights = DefaultWeights;
+    EngineSettings settings;
 };
 
 std::optional<PlayerKind> playerKind(const std::string& name)
 {
     if (name == "random" || name == "greedy")
-        return PlayerKind{name, std::nullopt};
-    // Today's hard with the weights every change is measured against.
+        return PlayerKind{name, std::nullopt, {}};
+    // The hard level every change is measured against.
     if (name == "baseline")
-        return PlayerKind{name, Level::Hard, BaselineWeights};
+        return PlayerKind{name, Level::Hard, BaselineSettings};
     // Hard with the weights of the last tuning run, to measure them before they are adopted.
     if (name == "fitted")
-        return PlayerKind{name, Level::Hard, FittedWeights};
+        return PlayerKind{name, Level::Hard, {.weights = FittedWeights}};
     if (const auto level = levelFromName(name))
-        return PlayerKind{name, level};
+        return PlayerKind{name, level, {}};
     return std::nullopt;
 }
 
 std::unique_ptr<Player> makePlayer(const PlayerKind& kind, double timeScale)
 {
     if (kind.level)
-        return std::make_unique<EnginePlayer>(*kind.level, timeScale, kind.weights);
+        return std::make_unique<EnginePlayer>(*kind.level, timeScale, kind.settings);
     if (kind.name == "random")
         return std::make_unique<RandomPlayer>();
     return std::make_unique<GreedyPlayer>();
@@ -298,7 +299,9 @@ std::unique_ptr<Player> makePlayer(const PlayerKind& kind, double timeScale)
 
 // ---- Games -----------------------------------------------------------------------------------
 
-enum class Outcome { FirstWins, SecondWins, Unfinished };
+// Drawn: by the draw rules of the game against the computer (a position's third repetition while
+// moving, or a hundred turns without a mill); unfinished: still going at the turn limit.
+enum class Outcome { FirstWins, SecondWins, Drawn, Unfinished };
 
 struct GameResult {
     Outcome outcome = Outcome::Unfinished;
@@ -325,6 +328,8 @@ GameResult playGame(const Board& board, Player& first, Player& second, bool firs
     Game game(view);
     game.start(board);
     RandomPlayer opening;
+    TurnHistory history;
+    history.start(game, Message{});
     GameResult result;
     const int firstColour = firstIsBlue ? Blue : Red;
     auto lose = [&](int side, const std::string& why) {
@@ -337,6 +342,10 @@ GameResult playGame(const Board& board, Player& first, Player& second, bool firs
         const int won = game.winner();
         if (won != Empty) {
             result.outcome = won == firstColour ? Outcome::FirstWins : Outcome::SecondWins;
+            return result;
+        }
+        if (history.draw() != Draw::None) {
+            result.outcome = Outcome::Drawn;
             return result;
         }
         if (result.turns == maxTurns)
@@ -367,6 +376,7 @@ GameResult playGame(const Board& board, Player& first, Player& second, bool firs
             if (game.winner() != Empty || game.toAct() != side)
                 return lose(side, "clicks beyond the end of the turn " + describe(clicks));
             game.click(game.A[p].X, game.A[p].Y);
+            history.update(game, Message{});
         }
         if (game.winner() == Empty && game.toAct() == side)
             return lose(side, "clicks that leave the turn unfinished " + describe(clicks));
@@ -382,7 +392,7 @@ struct Pairing {
 };
 
 struct Tally {
-    int wins = 0, losses = 0, unfinished = 0, stuck = 0;
+    int wins = 0, losses = 0, drawn = 0, unfinished = 0, stuck = 0;
     long finishedTurns = 0;
     std::vector<std::string> faults;
 };
@@ -393,9 +403,10 @@ Tally tally(const Pairing& pairing)
     for (const GameResult& r : pairing.results) {
         t.wins += r.outcome == Outcome::FirstWins;
         t.losses += r.outcome == Outcome::SecondWins;
+        t.drawn += r.outcome == Outcome::Drawn;
         t.unfinished += r.outcome == Outcome::Unfinished;
         t.stuck += r.stuck;
-        if (r.outcome != Outcome::Unfinished)
+        if (r.outcome == Outcome::FirstWins || r.outcome == Outcome::SecondWins)
             t.finishedTurns += r.turns;
         if (!r.fault.empty())
             t.faults.push_back(r.fault);
@@ -540,7 +551,9 @@ void reportLosses(const std::vector<Pairing>& pairings, const Options& options, 
             const std::string title =
                 p.name + ", game " + std::to_string(i + 1) + " (" + p.first.name +
                 (blue ? " blue" : " red") +
-                "): " + (r.outcome == Outcome::SecondWins ? "lost" : "unfinished") + " after " +
+                "): " + (r.outcome == Outcome::SecondWins ? "lost"
+                 : r.outcome == Outcome::Drawn    ? "drawn"
+                                                  : "unfinished") + " after " +
                 std::to_string(r.turns) + " turns";
             bench::printJudgement(
                 bench::judgeGame(board, r.played, blue ? Blue : Red, p.randomOpenings, judge),
@@ -626,29 +639,36 @@ int main(int argc, char* argv[])
     const double cpuShare = wall > 0 ? (processCpuSeconds() - cpuBefore) / (wall * threads) : 0;
 
     std::vector<std::vector<std::string>> results{{"Pairing (for the first)", "Games", "Wins",
-                                                   "Losses", "Unfinished", "Score", "Turns", "Time",
+                                                   "Losses", "Drawn", "Unfinished", "Score", "Turns", "Time",
                                                    "Goal", "Meets"}};
     std::vector<std::string> faults;
     int stuck = 0;
     for (const Pairing& p : pairings) {
         const Tally t = tally(p);
         const int games = int(p.results.size());
-        const double score = (t.wins + 0.5 * t.unfinished) / games;
+        const double score = (t.wins + 0.5 * (t.drawn + t.unfinished)) / games;
         const int finished = t.wins + t.losses;
         std::string goal = "-", meets = "-";
         if (p.name == "hard vs random" || p.name == "hard vs greedy") {
             goal = ">= 98 % won, none lost";
             meets = t.wins >= 0.98 * games && t.losses == 0 ? "yes" : "NO";
-        } else if (p.name == "hard vs normal" || p.name == "normal vs easy") {
+        } else if (p.name == "hard vs normal") {
+            goal = ">= 75 % score, none lost";
+            meets = score >= 0.75 && t.losses == 0 ? "yes" : "NO";
+        } else if (p.name == "normal vs easy") {
             goal = ">= 75 % score";
             meets = score >= 0.75 ? "yes" : "NO";
+        } else if (p.name == "hard vs baseline") {
+            goal = ">= 55 % score";
+            meets = score >= 0.55 ? "yes" : "NO";
         } else if (p.name == "easy vs greedy") {
             // The greedy player plays as a beginner does: it should win some games, not most.
             goal = "40 % to 75 % score";
             meets = score >= 0.40 && score <= 0.75 ? "yes" : "NO";
         }
         results.push_back({p.name, std::to_string(games), std::to_string(t.wins),
-                           std::to_string(t.losses), std::to_string(t.unfinished),
+                           std::to_string(t.losses), std::to_string(t.drawn),
+                           std::to_string(t.unfinished),
                            format("%.1f %%", 100 * score),
                            finished ? format("%.0f", double(t.finishedTurns) / finished) : "-",
                            format("%.0f s", p.seconds), goal, meets});
@@ -696,8 +716,9 @@ int main(int argc, char* argv[])
     bench::printTable(figures);
 
     std::printf(
-        "\nWins, losses and score are the first-named side's; a game still going after %d "
-        "turns is unfinished and\nscores a half. Turns: the mean length of the finished "
+        "\nWins, losses and score are the first-named side's. A game is drawn by the position's "
+        "third repetition while\nmoving or 100 turns without a mill, unfinished when still going "
+        "after %d turns; either scores a half.\nTurns: the mean length of the won and lost "
         "games. Move times: wall clock around chooseMove,\nwith %d games at a time, "
         "which had %.0f %% of %d cores (the rest went to other programs). Speed and depth:\n"
         "measured alone, before the games\n",

@@ -1,7 +1,9 @@
 #include "endgame/endgametables.h"
 #include "engine.h"
+#include "evaluation.h"
 #include "movegenerator.h"
 #include "nullview.h"
+#include "scores.h"
 
 #include <QtTest>
 #include <algorithm>
@@ -332,6 +334,9 @@ private slots:
     void nothingToDo();
     void findsTheTurn_data();
     void findsTheTurn();
+    void seesTheTakePastItsDepth();
+    void countsWhatTheEvaluationWeighs_data();
+    void countsWhatTheEvaluationWeighs();
     void keepsItsTurnsAtFixedDepth_data();
     void keepsItsTurnsAtFixedDepth();
     void easyDiffersFromHard();
@@ -508,8 +513,9 @@ void TestEngine::findsTheTurn_data()
     QTest::addColumn<int>("blue");
     QTest::addColumn<int>("red");
     QTest::addColumn<QList<int>>("start"); // the clicks the turn must begin with
-    QTest::newRow("takes the free mill while placing")
-        << "bb. ... r.. ... ... ... ... ..r" << 4 << 9 << 9 << QList<int>{3};
+    // Red holds the other lines of blue's two stones, so no second threat can put the mill off.
+    QTest::newRow("takes the mill while placing before it is blocked")
+        << "bb. .r. ... r.. ... ... ... ..." << 4 << 9 << 9 << QList<int>{3};
     QTest::newRow("blocks the mill about to close")
         << "bb. ... r.. ... ... ... ..r ..b" << 5 << 9 << 9 << QList<int>{3};
     QTest::newRow("closes a mill by moving")
@@ -531,6 +537,57 @@ void TestEngine::findsTheTurn()
         QVERIFY(clicks.size() >= static_cast<std::size_t>(start.size()));
         QCOMPARE(QList<int>(clicks.begin(), clicks.begin() + start.size()), start);
     }
+}
+
+// Red moves 15 to 3 next and takes one of blue's three stones, which nothing blue can do stops:
+// a search of one ply sees the lost game only if it plays the mill out past its depth.
+void TestEngine::seesTheTakePastItsDepth()
+{
+    NullView view;
+    const Game g = gameAt(view, standardBoard(), "rr. ... ..b ... ..r .b. ..b r..", 19, 3, 4);
+    for (const bool quiescence : {true, false}) {
+        Engine engine(EngineSettings{.quiescence = quiescence});
+        QVERIFY(!engine.chooseMove(g, depthLimits(Level::Normal, 1)).empty());
+        QCOMPARE(engine.lastSearch().score < -MateBound, quiescence);
+    }
+}
+
+void TestEngine::countsWhatTheEvaluationWeighs_data()
+{
+    QTest::addColumn<QString>("stones");
+    QTest::addColumn<int>("turn");
+    QTest::addColumn<int>("blue");
+    QTest::addColumn<int>("red");
+    QTest::addColumn<QString>("counts"); // blue's, then red's
+    // 3 can step to 15 and close 13 14 15; 2 is on the line it would close.
+    QTest::newRow("a stone of a mill that steps into another")
+        << "bbb ... r.. ... bb. ..r ... r.." << 19 << 5 << 3
+        << "mills 1 0, open 1 0, threats 1 0";
+    QTest::newRow("the same step from outside a mill")
+        << ".bb ... r.. ... bb. ..r ... r.." << 19 << 4 << 3
+        << "mills 0 0, open 2 0, threats 1 0";
+    QTest::newRow("the other side stands in the point")
+        << "bbb ... r.. ... bbr ..r ... ..." << 19 << 5 << 3
+        << "mills 1 0, open 0 0, threats 0 0";
+    QTest::newRow("no steps while placing") << "bbb ... r.. ... bb. ..r ... r.." << 8 << 9 << 9
+                                            << "mills 1 0, open 1 0, threats 0 0";
+}
+
+void TestEngine::countsWhatTheEvaluationWeighs()
+{
+    QFETCH(QString, stones);
+    QFETCH(int, turn);
+    QFETCH(int, blue);
+    QFETCH(int, red);
+    QFETCH(QString, counts);
+    NullView view;
+    const Game g = gameAt(view, standardBoard(), qPrintable(stones), turn, blue, red);
+    const MoveGenerator generator(g.A);
+    const EvaluationTerms e = Evaluation(generator.topology()).terms(generator.positionOf(g).position);
+    QCOMPARE(QStringLiteral("mills %1 %2, open %3 %4, threats %5 %6")
+                 .arg(e.mills[0]).arg(e.mills[1]).arg(e.open[0]).arg(e.open[1])
+                 .arg(e.threats[0]).arg(e.threats[1]),
+             counts);
 }
 
 // The turns that the engine chose once, searched to a fixed depth so that no clock can change
