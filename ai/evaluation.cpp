@@ -22,9 +22,12 @@ void Evaluation::addLine(PointSet line)
     m_lines[m_lineCount++] = line;
 }
 
-int Evaluation::operator()(const Position& p) const
+int Evaluation::operator()(const Position& p) const { return withTempo(p).value; }
+
+Evaluation::Value Evaluation::withTempo(const Position& p) const
 {
-    return weigh(terms(p), p.placing() ? m_weights.placing : m_weights.moving, p.side);
+    const EvaluationTerms e = terms(p);
+    return {weigh(e, p.placing() ? m_weights.placing : m_weights.moving, p.side), e.tempo};
 }
 
 EvaluationTerms Evaluation::terms(const Position& p) const

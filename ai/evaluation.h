@@ -23,6 +23,13 @@ public:
                         const EvaluationWeights& weights = DefaultWeights);
 
     int operator()(const Position& p) const;
+    // The value, and whether the side to move can close a mill with its turn (for the search
+    // past the horizon, which looks at no turns when it cannot).
+    struct Value {
+        int value;
+        bool tempo;
+    };
+    Value withTempo(const Position& p) const;
     EvaluationTerms terms(const Position& p) const;
     // The value of the counts for the side to move, with the weights of the position's phase.
     static int weigh(const EvaluationTerms& terms, const Weights& w, int side);

@@ -179,8 +179,8 @@ int Search::searchTurns(const Position& p, int depth, int alpha, int beta, int p
 // one turn past the horizon from deciding the search's choice unseen.
 int Search::quiesce(const Position& p, int alpha, int beta, int ply, int pliesLeft)
 {
-    const int standing = m_context->evaluate(p);
-    if (standing >= beta || pliesLeft == 0 || ply >= MaxPly - 1)
+    const auto [standing, tempo] = m_context->evaluate.withTempo(p);
+    if (!tempo || standing >= beta || pliesLeft == 0 || ply >= MaxPly - 1)
         return standing;
     alpha = std::max(alpha, standing);
     const MoveGenerator& generator = m_context->generator;

@@ -603,9 +603,9 @@ int main(int argc, char* argv[])
                 "(%s a move); unfinished after %d turns; seed %llu; %d threads\n",
                 options.games, options.timeScale, budgets.c_str(), options.maxTurns,
                 static_cast<unsigned long long>(options.seed), options.threads);
-    if (options.games != 100 || options.timeScale != 1)
-        std::puts("A SHORTENED RUN: the goals are set for 100 games at the levels' real time "
-                  "(--games 100 --time-scale 1, about half an hour)");
+    if (options.games < 100 || options.timeScale != 1)
+        std::puts("A SHORTENED RUN: the goals are set for 100 games or more at the levels' real "
+                  "time (--games 100 --time-scale 1, about half an hour)");
     if (options.randomOpenings > 0)
         std::printf("Games of the engine against itself open with %d random turns drawn from the "
                     "game's seed; the two games of a pair share it, with colours swapped\n",
