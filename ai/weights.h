@@ -44,8 +44,9 @@ inline constexpr EvaluationWeights BaselineWeights{
 // The weights fitted to 103367 positions of 2000 games of the normal level against itself (Texel's
 // method), made by `mlyn_tune --games 2000 --seed 1 --depth 4` from the baseline. With the mills
 // played out past the horizon, hard with them scored 87.8 % against the baseline over 200 games
-// at a tenth of its time; further rounds fitted on games of the levels with these weights did no
-// better against them.
+// at a tenth of its time. Further rounds, fitted on games of the levels with these weights and
+// with a term for a stone that can step between two mills, did no better against them (52.5 % and
+// 47.0 % over 200 games), so they stayed out.
 inline constexpr EvaluationWeights FittedWeights{
     .placing = {.stone = 100,
                 .mill = 7,
