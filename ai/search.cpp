@@ -197,8 +197,8 @@ int Search::quiesce(const Position& p, int alpha, int beta, int ply, int pliesLe
             return 0;
         const Position child = generator.play(p, t);
         int score = settled(child, ply + 1, 0);
-        score = score != -Infinity ? -score
-                                   : -quiesce(child, -beta, -alpha, ply + 1, pliesLeft - 1);
+        score =
+            score != -Infinity ? -score : -quiesce(child, -beta, -alpha, ply + 1, pliesLeft - 1);
         if (m_stopped)
             return 0;
         if (score > best) {

@@ -50,7 +50,7 @@ public:
                      int maxDepth, int nextShare);
 
 private:
-    static constexpr int CheckEvery = 1023; // nodes between looks at the clock
+    static constexpr int CheckEvery = 1023;   // nodes between looks at the clock
     static constexpr int QuiescencePlies = 4; // mills played out past the horizon, at most
 
     // One iteration at `depth` over the root turns; false when the clock ended it first.

@@ -548,13 +548,12 @@ void reportLosses(const std::vector<Pairing>& pairings, const Options& options, 
             if (r.outcome == Outcome::FirstWins || !r.fault.empty())
                 continue;
             const bool blue = i % 2 == 0;
-            const std::string title =
-                p.name + ", game " + std::to_string(i + 1) + " (" + p.first.name +
-                (blue ? " blue" : " red") +
-                "): " + (r.outcome == Outcome::SecondWins ? "lost"
-                 : r.outcome == Outcome::Drawn    ? "drawn"
-                                                  : "unfinished") + " after " +
-                std::to_string(r.turns) + " turns";
+            const std::string title = p.name + ", game " + std::to_string(i + 1) + " (" +
+                                      p.first.name + (blue ? " blue" : " red") + "): " +
+                                      (r.outcome == Outcome::SecondWins ? "lost"
+                                       : r.outcome == Outcome::Drawn    ? "drawn"
+                                                                        : "unfinished") +
+                                      " after " + std::to_string(r.turns) + " turns";
             bench::printJudgement(
                 bench::judgeGame(board, r.played, blue ? Blue : Red, p.randomOpenings, judge),
                 r.played, title);
@@ -639,8 +638,8 @@ int main(int argc, char* argv[])
     const double cpuShare = wall > 0 ? (processCpuSeconds() - cpuBefore) / (wall * threads) : 0;
 
     std::vector<std::vector<std::string>> results{{"Pairing (for the first)", "Games", "Wins",
-                                                   "Losses", "Drawn", "Unfinished", "Score", "Turns", "Time",
-                                                   "Goal", "Meets"}};
+                                                   "Losses", "Drawn", "Unfinished", "Score",
+                                                   "Turns", "Time", "Goal", "Meets"}};
     std::vector<std::string> faults;
     int stuck = 0;
     for (const Pairing& p : pairings) {
@@ -668,8 +667,7 @@ int main(int argc, char* argv[])
         }
         results.push_back({p.name, std::to_string(games), std::to_string(t.wins),
                            std::to_string(t.losses), std::to_string(t.drawn),
-                           std::to_string(t.unfinished),
-                           format("%.1f %%", 100 * score),
+                           std::to_string(t.unfinished), format("%.1f %%", 100 * score),
                            finished ? format("%.0f", double(t.finishedTurns) / finished) : "-",
                            format("%.0f s", p.seconds), goal, meets});
         for (const std::string& f : t.faults)

@@ -241,16 +241,15 @@ int main(int argc, char** argv)
             o.randomOpenings = std::atoi(value);
         else if (name == "--max-turns")
             o.maxTurns = std::atoi(value);
-        else if (name == "--from" && (std::strcmp(value, "baseline") == 0 ||
-                                      std::strcmp(value, "default") == 0))
-            o.fromName = value;
+        else if (name == "--from" && std::strcmp(value, "baseline") == 0)
+            o.fromName = value, o.from = BaselineSettings;
+        else if (name == "--from" && std::strcmp(value, "default") == 0)
+            o.fromName = value, o.from = EngineSettings{};
         else
             usage();
     }
     if (o.games < 1 || o.depth < 1 || o.depth > 20 || o.randomOpenings < 0 || o.maxTurns < 1)
         usage();
-    if (o.fromName == "default")
-        o.from = EngineSettings{};
 
     const Board board = loadBoard(MLYN_BOARD_FILE);
     const MoveGenerator generator(board);

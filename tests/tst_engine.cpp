@@ -559,11 +559,11 @@ void TestEngine::countsWhatTheEvaluationWeighs_data()
     QTest::addColumn<int>("blue");
     QTest::addColumn<int>("red");
     QTest::addColumn<QString>("counts"); // blue's, then red's
-    // 3 can step to 15 and close 13 14 15; 2 is on the line it would close.
-    QTest::newRow("a stone of a mill that steps into another")
+    // 3 can step to 15 and close 13 14 15.
+    QTest::newRow("a threat from a stone of a mill")
         << "bbb ... r.. ... bb. ..r ... r.." << 19 << 5 << 3
         << "mills 1 0, open 1 0, threats 1 0";
-    QTest::newRow("the same step from outside a mill")
+    QTest::newRow("the same threat from a stone outside a mill")
         << ".bb ... r.. ... bb. ..r ... r.." << 19 << 4 << 3
         << "mills 0 0, open 2 0, threats 1 0";
     QTest::newRow("the other side stands in the point")
@@ -583,7 +583,8 @@ void TestEngine::countsWhatTheEvaluationWeighs()
     NullView view;
     const Game g = gameAt(view, standardBoard(), qPrintable(stones), turn, blue, red);
     const MoveGenerator generator(g.A);
-    const EvaluationTerms e = Evaluation(generator.topology()).terms(generator.positionOf(g).position);
+    const Evaluation evaluation(generator.topology());
+    const EvaluationTerms e = evaluation.terms(generator.positionOf(g).position);
     QCOMPARE(QStringLiteral("mills %1 %2, open %3 %4, threats %5 %6")
                  .arg(e.mills[0]).arg(e.mills[1]).arg(e.open[0]).arg(e.open[1])
                  .arg(e.threats[0]).arg(e.threats[1]),
