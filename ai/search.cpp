@@ -212,13 +212,16 @@ int Search::quiesce(const Position& p, int alpha, int beta, int ply, int pliesLe
 }
 
 // The first turn gets the full window; the others a null window, at a reduced depth when they
-// are quiet and late, searched again in full only when they beat the best so far.
+// are quiet and late, searched again in full only when they beat the best so far. The later a
+// quiet turn comes in the order, the less likely it is to be the best, so it is reduced more and
+// the plies saved go to the turns before it.
 int Search::scoreChild(const Position& child, int i, bool quiet, int depth, int alpha, int beta,
                        int ply, int reversible)
 {
     if (i == 0)
         return -pvs(child, depth - 1, -beta, -alpha, ply + 1, reversible);
-    const int reduction = depth >= 3 && i >= 3 && quiet ? 1 + (i >= 10 && depth >= 5) : 0;
+    const int reduction =
+        depth >= 3 && i >= 3 && quiet ? 1 + (i >= 6 && depth >= 4) + (i >= 14 && depth >= 6) : 0;
     int score = -pvs(child, depth - 1 - reduction, -alpha - 1, -alpha, ply + 1, reversible);
     if (score > alpha && reduction)
         score = -pvs(child, depth - 1, -alpha - 1, -alpha, ply + 1, reversible);
