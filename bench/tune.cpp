@@ -241,11 +241,15 @@ int main(int argc, char** argv)
             o.randomOpenings = std::atoi(value);
         else if (name == "--max-turns")
             o.maxTurns = std::atoi(value);
-        else if (name == "--from" && std::strcmp(value, "baseline") == 0)
-            o.fromName = value, o.from = BaselineSettings;
-        else if (name == "--from" && std::strcmp(value, "default") == 0)
-            o.fromName = value, o.from = EngineSettings{};
-        else
+        else if (name == "--from") {
+            if (std::strcmp(value, "baseline") == 0)
+                o.from = BaselineSettings;
+            else if (std::strcmp(value, "default") == 0)
+                o.from = EngineSettings{};
+            else
+                usage();
+            o.fromName = value;
+        } else
             usage();
     }
     if (o.games < 1 || o.depth < 1 || o.depth > 20 || o.randomOpenings < 0 || o.maxTurns < 1)
