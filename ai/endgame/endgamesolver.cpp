@@ -2,7 +2,24 @@
 
 #include <system_error>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#endif
+
 namespace mlyn {
+
+namespace {
+
+// The solving is background work: the search of the move in hand, on this or another engine,
+// must keep its cores and so its clock. On Linux the nice value is the calling thread's own.
+void yieldToSearches()
+{
+#ifdef __linux__
+    setpriority(PRIO_PROCESS, 0, 10);
+#endif
+}
+
+} // namespace
 
 EndgameSolver::~EndgameSolver() { join(); }
 
@@ -12,8 +29,10 @@ void EndgameSolver::start(const Topology& topology, const std::atomic<bool>* sto
         return;
     m_tables = std::make_unique<EndgameTables>(topology);
     try {
-        m_thread =
-            std::thread([tables = m_tables.get(), stop = &m_stop] { tables->solve(stop, Stones); });
+        m_thread = std::thread([tables = m_tables.get(), stop = &m_stop] {
+            yieldToSearches();
+            tables->solve(stop, Stones);
+        });
     } catch (const std::system_error&) {
         m_tables->solve(stop, Stones);
     }
