@@ -460,6 +460,9 @@ struct Probe {
     double cpuSeconds; // of this thread, so that other load on the machine does not count
 };
 
+// Deep enough that the two positions together take most of a second.
+constexpr int SpeedDepth = 12;
+
 // A moving-phase position, blue to move, seven stones a side and no mill standing: rows of the
 // board from the top, '.' empty, 'b' blue, 'r' red.
 constexpr const char* MiddleGame = "rb. .br b.r .b.rb. rb. .r. .br";
@@ -503,11 +506,13 @@ double processCpuSeconds()
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-Probe searchOneSecond(const char* name, const Game& game)
+// A hard search of `game` for at most a second, or to `depth` plies when above 0.
+Probe search(const char* name, const Game& game, int depth = 0)
 {
     Engine engine;
     SearchLimits limits = limitsFor(Level::Hard);
-    limits.time = std::chrono::seconds(1);
+    limits.time = std::chrono::seconds(depth > 0 ? 60 : 1);
+    limits.depth = depth;
     const double begin = threadCpuSeconds();
     engine.chooseMove(game, limits);
     return {name, engine.lastSearch(), threadCpuSeconds() - begin};
@@ -612,16 +617,22 @@ int main(int argc, char* argv[])
     std::fflush(stdout);
 
     // Single-threaded, before the games, so that nothing else of ours runs meanwhile.
-    std::vector<Probe> probes;
+    // The speed comes from searches of fixed depth: a one-second search stops at the first
+    // iteration that ends past its share of the time, and the iterations differ in speed, so its
+    // figure jumped by a third from run to run with the iteration it stopped in.
+    std::vector<Probe> probes, speed;
     if (options.probes) {
         NullView view;
         Game opening(view);
         opening.start(board);
-        probes.push_back(searchOneSecond("opening, empty board", opening));
-        if (const std::optional<Game> middle = middleGame(board, view))
-            probes.push_back(searchOneSecond("middle game, 7 v 7 moving", *middle));
-        else
+        probes.push_back(search("opening, empty board", opening));
+        speed.push_back(search("opening", opening, SpeedDepth));
+        if (const std::optional<Game> middle = middleGame(board, view)) {
+            probes.push_back(search("middle game, 7 v 7 moving", *middle));
+            speed.push_back(search("middle game", *middle, SpeedDepth));
+        } else {
             std::puts("The middle-game position does not fit this board; left out");
+        }
     }
 
     std::array<MoveTimes, LevelCount> times{};
@@ -681,14 +692,15 @@ int main(int argc, char* argv[])
     if (!probes.empty()) {
         std::uint64_t nodes = 0;
         double seconds = 0, cpu = 0;
-        for (const Probe& p : probes) {
+        for (const Probe& p : speed) {
             nodes += p.info.nodes;
             seconds += double(p.info.elapsed.count()) / 1e6;
             cpu += p.cpuSeconds;
         }
         const double perSecond = cpu > 0 ? double(nodes) / cpu : 0;
         const double perWallSecond = seconds > 0 ? double(nodes) / seconds : 0;
-        figures.push_back({"Nodes a CPU second, one thread (hard, the positions below)",
+        figures.push_back({"Nodes a CPU second, one thread (hard, the positions below, " +
+                               std::to_string(SpeedDepth) + " plies)",
                            format("%.2f M", perSecond / 1e6) +
                                format(" (%.2f M a second of wall clock)", perWallSecond / 1e6),
                            ">= 2 M", perSecond >= 2e6 ? "yes" : "NO"});
