@@ -3,9 +3,28 @@
 #include "endgame/endgametables.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
 
 namespace mlyn {
+
+namespace {
+
+// How many plies a quiet turn is searched less deeply, by the depth left and its place in the
+// order: growing with the logarithm of both, so that deep searches prune their late turns hardest.
+// The divisor was set by matches.
+const auto Reductions = [] {
+    std::array<std::array<std::int8_t, MaxPly>, MaxPly> r{};
+    for (int depth = 1; depth < MaxPly; ++depth) {
+        for (int index = 1; index < MaxPly; ++index)
+            r[depth][index] =
+                static_cast<std::int8_t>(0.75 + std::log(depth) * std::log(index) / 1.5);
+    }
+    return r;
+}();
+
+} // namespace
 
 int endgameScore(const EndgameTables& tables, const Position& p, int ply)
 {
@@ -214,14 +233,17 @@ int Search::quiesce(const Position& p, int alpha, int beta, int ply, int pliesLe
 // The first turn gets the full window; the others a null window, at a reduced depth when they
 // are quiet and late, searched again in full only when they beat the best so far. The later a
 // quiet turn comes in the order, the less likely it is to be the best, so it is reduced more and
-// the plies saved go to the turns before it.
+// the plies saved go to the turns before it. At least one ply is always searched.
 int Search::scoreChild(const Position& child, int i, bool quiet, int depth, int alpha, int beta,
                        int ply, int reversible)
 {
     if (i == 0)
         return -pvs(child, depth - 1, -beta, -alpha, ply + 1, reversible);
     const int reduction =
-        depth >= 3 && i >= 3 && quiet ? 1 + (i >= 6 && depth >= 4) + (i >= 14 && depth >= 6) : 0;
+        depth >= 3 && i >= 2 && quiet
+            ? std::min<int>(Reductions[std::min(depth, MaxPly - 1)][std::min(i, MaxPly - 1)],
+                            depth - 2)
+            : 0;
     int score = -pvs(child, depth - 1 - reduction, -alpha - 1, -alpha, ply + 1, reversible);
     if (score > alpha && reduction)
         score = -pvs(child, depth - 1, -alpha - 1, -alpha, ply + 1, reversible);
