@@ -460,7 +460,8 @@ struct Probe {
     double cpuSeconds; // of this thread, so that other load on the machine does not count
 };
 
-// Deep enough that the two positions together take most of a second.
+// Deep enough that the two positions together take about half a second or more, so that the
+// engine's set-up and the clock's resolution count for little.
 constexpr int SpeedDepth = 12;
 
 // A moving-phase position, blue to move, seven stones a side and no mill standing: rows of the
