@@ -20,15 +20,38 @@ int fromTable(int score, int ply)
 
 } // namespace
 
-TranspositionTable::TranspositionTable() : m_entries(std::size_t{1} << Bits) {}
+TranspositionTable::TranspositionTable() : m_slots(new Slot[std::size_t{1} << Bits]) {}
 
-void TranspositionTable::clear() { std::fill(m_entries.begin(), m_entries.end(), Entry{}); }
+void TranspositionTable::clear()
+{
+    for (std::size_t i = 0; i < std::size_t{1} << Bits; ++i) {
+        m_slots[i].check.store(0, std::memory_order_relaxed);
+        m_slots[i].data.store(0, std::memory_order_relaxed);
+    }
+}
+
+std::uint64_t TranspositionTable::pack(const Entry& e)
+{
+    return std::uint64_t{static_cast<std::uint16_t>(e.score)} | std::uint64_t{e.move} << 16 |
+           std::uint64_t{e.depth} << 32 | std::uint64_t{e.bound} << 40 | std::uint64_t{e.age} << 48;
+}
+
+TranspositionTable::Entry TranspositionTable::unpack(std::uint64_t data)
+{
+    return {.score = static_cast<std::int16_t>(data & 0xffff),
+            .move = static_cast<Turn>(data >> 16),
+            .depth = static_cast<std::uint8_t>(data >> 32),
+            .bound = static_cast<std::uint8_t>(data >> 40),
+            .age = static_cast<std::uint8_t>(data >> 48)};
+}
 
 TableHit TranspositionTable::probe(std::uint64_t key, int ply) const
 {
-    const Entry& e = m_entries[slotOf(key)];
-    if (e.check != checkOf(key))
+    const Slot& slot = m_slots[slotOf(key)];
+    const std::uint64_t data = slot.data.load(std::memory_order_relaxed);
+    if ((slot.check.load(std::memory_order_relaxed) ^ data) != key)
         return {};
+    const Entry e = unpack(data);
     return {.found = true,
             .move = e.move,
             .depth = e.depth,
@@ -39,17 +62,19 @@ TableHit TranspositionTable::probe(std::uint64_t key, int ply) const
 void TranspositionTable::store(std::uint64_t key, int ply, int depth, int score, Bound bound,
                                Turn move)
 {
-    Entry& e = m_entries[slotOf(key)];
-    const std::uint32_t check = checkOf(key);
-    const bool keep = e.age == m_age && (e.check == check ? e.depth > depth : e.depth > depth + 2);
-    if (keep)
+    Slot& slot = m_slots[slotOf(key)];
+    const std::uint64_t oldData = slot.data.load(std::memory_order_relaxed);
+    const Entry old = unpack(oldData);
+    const bool same = (slot.check.load(std::memory_order_relaxed) ^ oldData) == key;
+    if (old.age == m_age && (same ? old.depth > depth : old.depth > depth + 2))
         return;
-    e.check = check;
-    e.score = static_cast<std::int16_t>(toTable(score, ply));
-    e.move = move;
-    e.depth = static_cast<std::uint8_t>(depth);
-    e.bound = bound;
-    e.age = m_age;
+    const std::uint64_t data = pack({.score = static_cast<std::int16_t>(toTable(score, ply)),
+                                     .move = move,
+                                     .depth = static_cast<std::uint8_t>(depth),
+                                     .bound = bound,
+                                     .age = m_age});
+    slot.data.store(data, std::memory_order_relaxed);
+    slot.check.store(key ^ data, std::memory_order_relaxed);
 }
 
 } // namespace mlyn
