@@ -12,6 +12,8 @@
 #include "transpositiontable.h"
 
 #include <algorithm>
+#include <system_error>
+#include <thread>
 
 namespace mlyn {
 
@@ -26,6 +28,10 @@ constexpr Style styleOf(Level level)
 {
     return level == Level::Normal ? Style{6, 40} : Style{MaxPly - 2, 55};
 }
+
+// Threads past this many share one table's slots for little more depth in a second's search, and a
+// game has no business keeping more of a machine's cores busy.
+constexpr int MaxThreads = 4;
 
 // The endgames are worth solving once a game comes within four takes of them.
 bool nearEndgames(const Position& p)
@@ -58,6 +64,16 @@ SearchLimits limitsFor(Level level)
     return l;
 }
 
+// A search of the same root beside the engine's own, on a thread of its own, sharing only the
+// table: its timing differs, so it fills the table with positions the engine's search then finds
+// ready (lazy SMP). Its choice is not used.
+struct Helper {
+    Search search;
+    MoveOrder order;
+    RootTurns root;
+    std::uint64_t nodes = 0;
+};
+
 struct Engine::Impl {
     explicit Impl(const EngineSettings& s) : settings(s) {}
 
@@ -71,8 +87,11 @@ struct Engine::Impl {
     PastPositions past;
     Search search;
     EndgameSolver endgames;
+    std::vector<std::unique_ptr<Helper>> helpers;
 
     void prepare(const Board& board);
+    SearchResult searchWithHelpers(const SearchContext& context, const SearchClock& clock,
+                                   RootTurns& root, int maxDepth, int nextShare, int threads);
     std::vector<int> choose(const Game& game, const SearchLimits& limits);
     const EndgameTables* solvedEndgames(const Position& p, const SearchLimits& limits);
     bool exactEndgame(const EndgameTables& tables, RootTurns& root) const;
@@ -159,10 +178,16 @@ std::vector<int> Engine::Impl::choose(const Game& game, const SearchLimits& limi
     const Style style = styleOf(limits.level);
     const int maxDepth = limits.depth > 0 ? std::min(limits.depth, MaxPly - 2) : style.depth;
     past.ask(p, root.start.pending);
-    const SearchContext context{*generator, *evaluation, table, order, past, tables,
-                                settings.quiescence};
-    const SearchResult result =
-        search.run(context, clock, root, maxDepth, limits.depth == 0 ? style.nextShare : 0);
+    const SearchContext context{.generator = *generator,
+                                .evaluate = *evaluation,
+                                .table = table,
+                                .order = order,
+                                .past = past,
+                                .endgames = tables,
+                                .quiescence = settings.quiescence};
+    const int threads = limits.level == Level::Hard ? std::clamp(limits.threads, 1, MaxThreads) : 1;
+    const SearchResult result = searchWithHelpers(context, clock, root, maxDepth,
+                                                  limits.depth == 0 ? style.nextShare : 0, threads);
     info.depth = result.depth;
     info.score = result.score;
     info.nodes = result.nodes;
@@ -172,6 +197,48 @@ std::vector<int> Engine::Impl::choose(const Game& game, const SearchLimits& limi
         past.remember(generator->play(p, best).key);
     }
     return answer(best);
+}
+
+// The engine's own search decides; the helpers run until it ends, whatever ended it.
+SearchResult Engine::Impl::searchWithHelpers(const SearchContext& context, const SearchClock& clock,
+                                             RootTurns& root, int maxDepth, int nextShare,
+                                             int threads)
+{
+    std::atomic<bool> stopHelpers{false};
+    SearchClock helperClock;
+    helperClock.start(clock.begin(), clock.time(), &stopHelpers, 0);
+    std::vector<std::jthread> running;
+    for (int i = 0; i + 1 < threads; ++i) {
+        if (helpers.size() <= std::size_t(i))
+            helpers.push_back(std::make_unique<Helper>());
+        Helper& h = *helpers[i];
+        h.root = root;
+        h.nodes = 0;
+        h.order.newSearch();
+        try {
+            // Bound to the helper itself: `h` is gone by the time the thread runs.
+            running.emplace_back([&, &helper = h] {
+                const SearchContext own{.generator = context.generator,
+                                        .evaluate = context.evaluate,
+                                        .table = context.table,
+                                        .order = helper.order,
+                                        .past = context.past,
+                                        .endgames = context.endgames,
+                                        .quiescence = context.quiescence};
+                helper.nodes = helper.search.run(own, helperClock, helper.root, maxDepth, 0).nodes;
+            });
+        } catch (const std::system_error&) {
+            // No thread to be had: the search goes on with the ones it has.
+            break;
+        }
+    }
+    SearchResult result = search.run(context, clock, root, maxDepth, nextShare);
+    stopHelpers = true;
+    for (std::size_t i = 0; i < running.size(); ++i) {
+        running[i].join();
+        result.nodes += helpers[i]->nodes;
+    }
+    return result;
 }
 
 Engine::Engine(const EngineSettings& settings) : m_impl(std::make_unique<Impl>(settings)) {}

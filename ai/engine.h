@@ -33,6 +33,9 @@ struct SearchLimits {
     // The most positions the search may visit, give or take a thousand; 0 for no limit. The easy
     // level, which visits a few hundred at most, ignores it.
     std::uint64_t maxNodes = 0;
+    // The threads to search with at the hard level, which share its table; the other levels use
+    // one. A search with more than one chooses by timing and can differ from run to run.
+    int threads = 1;
 };
 
 SearchLimits limitsFor(Level level);

@@ -39,6 +39,8 @@ public:
     {
         return Clock::now() - m_begin > m_time * sharePercent / 100;
     }
+    Clock::time_point begin() const { return m_begin; }
+    std::chrono::milliseconds time() const { return m_time; }
     std::chrono::microseconds elapsed() const
     {
         return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - m_begin);

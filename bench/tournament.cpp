@@ -55,6 +55,7 @@ struct Options {
     int games = 100;
     double timeScale = 0.1;
     int threads = 2;
+    int searchThreads = 1; // of each hard player, as the window's hard searches with its cores
     std::uint64_t seed = 1;
     int maxTurns = 300;
     int randomOpenings = 2;
@@ -74,7 +75,8 @@ struct Options {
                  "options: --games N (a pairing, even), --time-scale X (of the levels' time),\n"
                  "  --pairings A-B[,C-D...] (players: easy normal hard baseline fitted random\n"
                  "  greedy),\n"
-                 "  --threads N, --seed N, --max-turns N, --random-openings N, --board FILE,\n"
+                 "  --threads N (games at a time), --search-threads N (of each hard player),\n"
+                 "  --seed N, --max-turns N, --random-openings N, --board FILE,\n"
                  "  --no-probes (skip the speed and depth figures),\n"
                  "  --why-lost [--judge-time MS | --judge-depth N] (find the mistakes in every\n"
                  "  game the first-named engine does not win; ten times its time by default)\n",
@@ -123,6 +125,8 @@ Options parse(int argc, char* argv[])
             o.timeScale = number("--time-scale", value, 0.001, 100);
         else if (name == "--threads")
             o.threads = int(number("--threads", value, 1, 64));
+        else if (name == "--search-threads")
+            o.searchThreads = int(number("--search-threads", value, 1, 64));
         else if (name == "--seed")
             o.seed = std::uint64_t(number("--seed", value, 0, 1e15));
         else if (name == "--max-turns")
@@ -165,9 +169,10 @@ public:
 
 class EnginePlayer : public Player {
 public:
-    EnginePlayer(Level level, double timeScale, const EngineSettings& settings)
+    EnginePlayer(Level level, double timeScale, int threads, const EngineSettings& settings)
         : m_engine(settings), m_limits(limitsFor(level))
     {
+        m_limits.threads = threads;
         const double scaled = double(m_limits.time.count()) * timeScale;
         m_limits.time = std::chrono::milliseconds(std::max(1L, std::lround(scaled)));
     }
@@ -288,10 +293,11 @@ std::optional<PlayerKind> playerKind(const std::string& name)
     return std::nullopt;
 }
 
-std::unique_ptr<Player> makePlayer(const PlayerKind& kind, double timeScale)
+std::unique_ptr<Player> makePlayer(const PlayerKind& kind, const Options& options)
 {
     if (kind.level)
-        return std::make_unique<EnginePlayer>(*kind.level, timeScale, kind.settings);
+        return std::make_unique<EnginePlayer>(*kind.level, options.timeScale, options.searchThreads,
+                                              kind.settings);
     if (kind.name == "random")
         return std::make_unique<RandomPlayer>();
     return std::make_unique<GreedyPlayer>();
@@ -422,8 +428,8 @@ void play(Pairing& pairing, const Options& options, const Board& board, std::siz
     std::atomic<int> next{0};
     std::mutex merge;
     auto worker = [&] {
-        const std::unique_ptr<Player> first = makePlayer(pairing.first, options.timeScale);
-        const std::unique_ptr<Player> second = makePlayer(pairing.second, options.timeScale);
+        const std::unique_ptr<Player> first = makePlayer(pairing.first, options);
+        const std::unique_ptr<Player> second = makePlayer(pairing.second, options);
         for (int i; (i = next++) < options.games;) {
             // Both games of a pair share the seed, and with it the opening, with colours swapped.
             const std::uint64_t seed =
@@ -604,10 +610,12 @@ int main(int argc, char* argv[])
         budgets += std::string(budgets.empty() ? "" : ", ") + levelName(level) + " " +
                    std::to_string(budget[std::size_t(level)].count()) + " ms";
     }
-    std::printf("Tournament: %d games a pairing, each side blue in half of them; levels' time x%g "
-                "(%s a move); unfinished after %d turns; seed %llu; %d threads\n",
-                options.games, options.timeScale, budgets.c_str(), options.maxTurns,
-                static_cast<unsigned long long>(options.seed), options.threads);
+    std::printf(
+        "Tournament: %d games a pairing, each side blue in half of them; levels' time x%g "
+        "(%s a move); unfinished after %d turns; seed %llu; %d games at a time, hard searching "
+        "with %d threads\n",
+        options.games, options.timeScale, budgets.c_str(), options.maxTurns,
+        static_cast<unsigned long long>(options.seed), options.threads, options.searchThreads);
     if (options.games < 100 || options.timeScale != 1)
         std::puts("A SHORTENED RUN: the goals are set for 100 games or more at the levels' real "
                   "time (--games 100 --time-scale 1, about half an hour)");

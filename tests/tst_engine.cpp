@@ -532,8 +532,12 @@ void TestEngine::findsTheTurn()
     NullView view;
     const Game g = gameAt(view, standardBoard(), qPrintable(stones), turn, blue, red);
     Engine engine;
-    for (Level level : {Level::Normal, Level::Hard}) {
-        const std::vector<int> clicks = engine.chooseMove(g, depthLimits(level, 4));
+    // Hard also with a second thread sharing its table, which must not lead it astray.
+    for (const auto& [level, threads] :
+         {std::pair{Level::Normal, 1}, std::pair{Level::Hard, 1}, std::pair{Level::Hard, 2}}) {
+        SearchLimits limits = depthLimits(level, 4);
+        limits.threads = threads;
+        const std::vector<int> clicks = engine.chooseMove(g, limits);
         QVERIFY(clicks.size() >= static_cast<std::size_t>(start.size()));
         QCOMPARE(QList<int>(clicks.begin(), clicks.begin() + start.size()), start);
     }
@@ -739,6 +743,7 @@ void TestEngine::chosenTurnsAreLegal()
             const auto legal = legalTurns(g);
             SearchLimits limits = limitsFor(Level(asked % 3));
             limits.time = std::chrono::milliseconds(5);
+            limits.threads = 1 + asked / 3 % 2;
             limits.seed = static_cast<std::uint64_t>(asked++);
             const std::vector<int> clicks = engine.chooseMove(g, limits);
             if (legal.empty())

@@ -1,6 +1,7 @@
 #include "computeropponent.h"
 
 #include <QRandomGenerator>
+#include <QThread>
 #include <algorithm>
 
 namespace mlyn {
@@ -9,6 +10,15 @@ namespace {
 
 // However long the hard level may think, a hint comes within this.
 constexpr std::chrono::milliseconds LongestHint{1000};
+
+// The limits of one search from the window: a fresh seed, and every core, since the window only
+// waits while the computer thinks (the engine caps the count where more threads stop paying).
+SearchLimits forWindow(SearchLimits limits)
+{
+    limits.threads = std::max(1, QThread::idealThreadCount());
+    limits.seed = QRandomGenerator::global()->generate64();
+    return limits;
+}
 
 } // namespace
 
@@ -98,9 +108,8 @@ void ComputerOpponent::findHint()
 {
     if (m_stopped || isOver() || hasTurn() || !m_game.hasBoard())
         return;
-    SearchLimits limits = limitsFor(Level::Hard);
+    SearchLimits limits = forWindow(limitsFor(Level::Hard));
     limits.time = std::min(limits.time, LongestHint);
-    limits.seed = QRandomGenerator::global()->generate64();
     m_hint = ++m_generation;
     m_player.think(m_game, limits, m_hint);
 }
@@ -110,9 +119,7 @@ void ComputerOpponent::play()
     if (m_stopped || m_thinking || !m_clicks.empty() || !mustAct())
         return;
     m_thinking = true;
-    SearchLimits limits = m_settings.limits;
-    limits.seed = QRandomGenerator::global()->generate64();
-    m_player.think(m_game, limits, m_generation);
+    m_player.think(m_game, forWindow(m_settings.limits), m_generation);
 }
 
 void ComputerOpponent::answer(std::uint64_t generation, const std::vector<int>& points)
