@@ -612,10 +612,12 @@ int main(int argc, char* argv[])
     }
     std::printf(
         "Tournament: %d games a pairing, each side blue in half of them; levels' time x%g "
-        "(%s a move); unfinished after %d turns; seed %llu; %d games at a time, hard searching "
-        "with %d threads\n",
+        "(%s a move); unfinished after %d turns; seed %llu; %d %s at a time, hard searching "
+        "with %d %s\n",
         options.games, options.timeScale, budgets.c_str(), options.maxTurns,
-        static_cast<unsigned long long>(options.seed), options.threads, options.searchThreads);
+        static_cast<unsigned long long>(options.seed), options.threads,
+        options.threads == 1 ? "game" : "games", options.searchThreads,
+        options.searchThreads == 1 ? "thread" : "threads");
     if (options.games < 100 || options.timeScale != 1)
         std::puts("A SHORTENED RUN: the goals are set for 100 games or more at the levels' real "
                   "time (--games 100 --time-scale 1, about half an hour)");
@@ -655,7 +657,7 @@ int main(int argc, char* argv[])
         wall += pairings[i].seconds;
     }
     const int threads = std::min(options.threads, options.games);
-    const double cpuShare = wall > 0 ? (processCpuSeconds() - cpuBefore) / (wall * threads) : 0;
+    const double coresBusy = wall > 0 ? (processCpuSeconds() - cpuBefore) / wall : 0;
 
     std::vector<std::vector<std::string>> results{{"Pairing (for the first)", "Games", "Wins",
                                                    "Losses", "Drawn", "Unfinished", "Score",
@@ -738,10 +740,12 @@ int main(int argc, char* argv[])
         "\nWins, losses and score are the first-named side's. A game is drawn by the position's "
         "third repetition while\nmoving or 100 turns without a mill, unfinished when still going "
         "after %d turns; either scores a half.\nTurns: the mean length of the won and lost "
-        "games. Move times: wall clock around chooseMove,\nwith %d games at a time, "
-        "which had %.0f %% of %d cores (the rest went to other programs). Speed and depth:\n"
+        "games. Move times: wall clock around chooseMove,\nwith %d %s at a time and hard "
+        "searching with %d %s, which kept %.1f of the machine's %u cores busy. Speed and depth:\n"
         "measured alone, before the games\n",
-        options.maxTurns, threads, 100 * cpuShare, threads);
+        options.maxTurns, threads, threads == 1 ? "game" : "games", options.searchThreads,
+        options.searchThreads == 1 ? "thread" : "threads", coresBusy,
+        std::thread::hardware_concurrency());
     if (stuck > 0)
         std::printf("%d games ended with the side to act unable to complete a turn; counted "
                     "unfinished\n",
