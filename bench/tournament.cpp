@@ -534,6 +534,12 @@ std::string format(const char* pattern, double value)
     return text;
 }
 
+// "1 game", "2 games".
+std::string counted(int n, const std::string& noun)
+{
+    return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
+}
+
 std::string milliseconds(std::chrono::microseconds t)
 {
     return format("%.1f ms", double(t.count()) / 1000);
@@ -610,14 +616,13 @@ int main(int argc, char* argv[])
         budgets += std::string(budgets.empty() ? "" : ", ") + levelName(level) + " " +
                    std::to_string(budget[std::size_t(level)].count()) + " ms";
     }
-    std::printf(
-        "Tournament: %d games a pairing, each side blue in half of them; levels' time x%g "
-        "(%s a move); unfinished after %d turns; seed %llu; %d %s at a time, hard searching "
-        "with %d %s\n",
-        options.games, options.timeScale, budgets.c_str(), options.maxTurns,
-        static_cast<unsigned long long>(options.seed), options.threads,
-        options.threads == 1 ? "game" : "games", options.searchThreads,
-        options.searchThreads == 1 ? "thread" : "threads");
+    std::printf("Tournament: %d games a pairing, each side blue in half of them; levels' time x%g "
+                "(%s a move); unfinished after %d turns; seed %llu; %s at a time, hard searching "
+                "with %s\n",
+                options.games, options.timeScale, budgets.c_str(), options.maxTurns,
+                static_cast<unsigned long long>(options.seed),
+                counted(options.threads, "game").c_str(),
+                counted(options.searchThreads, "thread").c_str());
     if (options.games < 100 || options.timeScale != 1)
         std::puts("A SHORTENED RUN: the goals are set for 100 games or more at the levels' real "
                   "time (--games 100 --time-scale 1, about half an hour)");
@@ -740,11 +745,11 @@ int main(int argc, char* argv[])
         "\nWins, losses and score are the first-named side's. A game is drawn by the position's "
         "third repetition while\nmoving or 100 turns without a mill, unfinished when still going "
         "after %d turns; either scores a half.\nTurns: the mean length of the won and lost "
-        "games. Move times: wall clock around chooseMove,\nwith %d %s at a time and hard "
-        "searching with %d %s, which kept %.1f of the machine's %u cores busy. Speed and depth:\n"
+        "games. Move times: wall clock around chooseMove,\nwith %s at a time and hard "
+        "searching with %s, which kept %.1f of the machine's %u cores busy. Speed and depth:\n"
         "measured alone, before the games\n",
-        options.maxTurns, threads, threads == 1 ? "game" : "games", options.searchThreads,
-        options.searchThreads == 1 ? "thread" : "threads", coresBusy,
+        options.maxTurns, counted(threads, "game").c_str(),
+        counted(options.searchThreads, "thread").c_str(), coresBusy,
         std::thread::hardware_concurrency());
     if (stuck > 0)
         std::printf("%d games ended with the side to act unable to complete a turn; counted "
