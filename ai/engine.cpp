@@ -54,13 +54,16 @@ std::optional<Level> levelFromName(std::string_view name)
     return std::nullopt;
 }
 
+// Hard's three seconds were set by matches against normal: with one second a move it lost about
+// one game in fifty, by placing turns whose refutation lay deeper than a second's search; with
+// three it lost none of 400. It uses less than half of them on average.
 SearchLimits limitsFor(Level level)
 {
     SearchLimits l;
     l.level = level;
     l.time = std::chrono::milliseconds(level == Level::Easy     ? 100
                                        : level == Level::Normal ? 300
-                                                                : 1000);
+                                                                : 3000);
     return l;
 }
 

@@ -625,7 +625,7 @@ int main(int argc, char* argv[])
                 counted(options.searchThreads, "thread").c_str());
     if (options.games < 100 || options.timeScale != 1)
         std::puts("A SHORTENED RUN: the goals are set for 100 games or more at the levels' real "
-                  "time (--games 100 --time-scale 1, about half an hour)");
+                  "time (--games 100 --time-scale 1, about an hour)");
     if (options.randomOpenings > 0)
         std::printf("Games of the engine against itself open with %d random turns drawn from the "
                     "game's seed; the two games of a pair share it, with colours swapped\n",

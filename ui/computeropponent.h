@@ -63,9 +63,9 @@ public:
     // Drops the search and the clicks still to come, until the next new game; for the end of the
     // program.
     void stop();
-    // Searches the person's best turn at the hard level's strength and answers with hintFound;
-    // does nothing on the computer's turn or once the game is over. A click, a new game or a take
-    // back drops the answer.
+    // Searches the person's best turn with the hard level's search, cut to a second, and answers
+    // with hintFound; does nothing on the computer's turn or once the game is over. A click, a new
+    // game or a take back drops the answer.
     void findHint();
 
 signals:
