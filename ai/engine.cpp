@@ -251,8 +251,10 @@ const SearchInfo& Engine::lastSearch() const { return m_impl->info; }
 
 const EndgameTables* Engine::endgameTables() const { return m_impl->endgames.ready(); }
 
-std::vector<int> Engine::chooseMove(const Game& game, const SearchLimits& limits)
+std::vector<int> Engine::chooseMove(const Game& game, const SearchLimits& limits,
+                                    std::span<const GameState> history)
 {
+    (void)history;
     return m_impl->choose(game, limits);
 }
 

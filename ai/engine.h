@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -71,7 +72,11 @@ public:
     // The points to click, in order, for the side to act: one to place, two to place and take,
     // two to select and move, three to move and take. Empty when there is nothing to do: no
     // board, or the game is won. Reads only the game's board and counters, never its view.
-    std::vector<int> chooseMove(const Game& game, const SearchLimits& limits);
+    // `history` is the game's past that can still come back: the states at the start of each turn
+    // since the last placement or take, oldest first (TurnHistory::repeatable); a state that
+    // cannot come back to the game's position is ignored.
+    std::vector<int> chooseMove(const Game& game, const SearchLimits& limits,
+                                std::span<const GameState> history = {});
 
     const SearchInfo& lastSearch() const;
     // The solved endgames once built, else null. A search at the hard level starts building

@@ -137,7 +137,7 @@ GamePosition MoveGenerator::positionOf(const Game& game) const
         p.placed = Placements;
         p.side = game.POLOZENE % 2 == 1 ? 0 : 1;
     }
-    if (const int mill = game.JEMLYN(game.Z); mill != 0 && !game.OZNACENE) {
+    if (const int mill = game.takeOwedBy(); mill != Empty) {
         g.pending = true;
         p.side = mill == Red ? 1 : 0;
     }

@@ -40,7 +40,7 @@ void Game::click(int x, int y)
         PRESUN();
     if (POLOZENE == Placements)
         POLOZENE = Placements + 1;
-    if (const int mill = JEMLYN(Z); mill != 0 && !OZNACENE) {
+    if (const int mill = takeOwedBy(); mill != Empty) {
         // The click that closed the mill hit the mover's own stone, so it removes nothing.
         if (mill == Red) {
             m_view->showMessage(Message::RedMill);
@@ -56,9 +56,11 @@ void Game::click(int x, int y)
         m_view->showEndMessage(Message::BlueWins);
 }
 
+int Game::takeOwedBy() const { return OZNACENE ? Empty : JEMLYN(Z); }
+
 int Game::toAct() const
 {
-    if (const int mill = JEMLYN(Z); mill != 0 && !OZNACENE)
+    if (const int mill = takeOwedBy(); mill != Empty)
         return mill;
     if (POLOZENE < Placements)
         return POLOZENE % 2 == 0 ? Blue : Red;
@@ -134,16 +136,28 @@ int Game::blockedStones(int owner) const
     return count;
 }
 
-int Game::JEKONIECHRY() const
+bool Game::blocked(int player) const
 {
     // HRAC1 and HRAC2 count the stones in hand too, so a player with a stone to place is never
     // blocked.
+    return (player == Blue ? HRAC1 : HRAC2) == blockedStones(player);
+}
+
+int Game::JEKONIECHRY() const
+{
     int result = 0;
-    if (HRAC1 == blockedStones(Blue))
+    if (blocked(Blue))
         result = Blue;
-    if (HRAC2 == blockedStones(Red))
+    if (blocked(Red))
         result = Red;
     return result;
+}
+
+int Game::stonesInHand(int player) const
+{
+    // Each placement takes one from a reserve, blue's first.
+    const int placed = std::min<int>(POLOZENE, Placements);
+    return StonesPerPlayer - (player == Blue ? (placed + 1) / 2 : placed / 2);
 }
 
 void Game::POLOZ()

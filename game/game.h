@@ -13,16 +13,9 @@ enum Owner : std::int32_t { Sentinel = -1, Empty = 0, Blue = 1, Red = 2 };
 inline constexpr int StonesPerPlayer = 9;
 inline constexpr int Placements = 2 * StonesPerPlayer;
 
-// The one game on the one board: the board array, the counters, and the rules that change them.
-// Which phase the game is in and whose turn it is follow from POLOZENE alone: 0 to 17 while
-// stones are placed (blue when even), 19 and above while they move (blue when odd).
-class Game {
-public:
-    explicit Game(View& view) : m_view(&view) {}
-    // The same game shown on another view, so that clicks can be tried without touching the
-    // screen.
-    Game(const Game& other, View& view) : Game(other) { m_view = &view; }
-
+// Everything a game is between two clicks, as one value: the board with its owners and the
+// counters. A game put back to a state it handed out goes on exactly as it would have from there.
+struct GameState {
     Board A{};
     std::int32_t SURX = 0; // the last click on the board surface
     std::int32_t SURY = 0;
@@ -32,6 +25,21 @@ public:
     std::int32_t HRAC2 = 0; // red stones in hand and on the board
     std::int32_t POLOZENE = 0;
     bool OZNACENE = false; // a stone is selected for moving
+};
+
+// The one game on the one board: its state, and the rules that change it.
+// Which phase the game is in and whose turn it is follow from POLOZENE alone: 0 to 17 while
+// stones are placed (blue when even), 19 and above while they move (blue when odd).
+class Game : public GameState {
+public:
+    explicit Game(View& view) : m_view(&view) {}
+    // The same game shown on another view, so that clicks can be tried without touching the
+    // screen.
+    Game(const Game& other, View& view) : Game(other) { m_view = &view; }
+
+    const GameState& state() const { return *this; }
+    // Puts the game back to a state it handed out; the view is not told, so the caller repaints.
+    void restore(const GameState& state) { static_cast<GameState&>(*this) = state; }
 
     // Until a board has loaded there is no game, and clicks do nothing.
     bool hasBoard() const { return m_hasBoard; }
@@ -41,6 +49,13 @@ public:
     // One click at (x, y) on the board surface: place, select, move or remove as the state
     // allows, then announce a winner.
     void click(int x, int y);
+    // A click at the centre of point 1..24, where a person aims.
+    void clickPoint(int point) { click(A[point].X, A[point].Y); }
+
+    // The owner of a mill closed by the last click whose stone to take is still owed, else Empty.
+    int takeOwedBy() const;
+    // Between two complete turns: no stone selected and no take owed.
+    bool atTurnStart() const { return !OZNACENE && takeOwedBy() == Empty; }
 
     // The player whose click the game waits for: the owner of a mill that still has to take a
     // stone, else the one whose turn the count of placements gives.
@@ -64,6 +79,11 @@ public:
     // 1 when all of blue's stones in play stand blocked on the board, 2 when red's do (also when
     // both are), else 0.
     int JEKONIECHRY() const;
+    // Whether every stone of the player, Blue or Red, is blocked on the board; never while the
+    // player has a stone to place. JEKONIECHRY answers for one player only when both are.
+    bool blocked(int player) const;
+    // The stones the player, Blue or Red, still has to place: the ones its reserve shows.
+    int stonesInHand(int player) const;
 
     void POLOZ();
     void OZNAC();

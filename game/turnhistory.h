@@ -51,16 +51,21 @@ public:
     Draw draw() const;
     // The last complete turn, if any.
     std::optional<TurnChange> lastTurn() const;
+    // The states at the start of the turns since the last one that no later turn can undo (a
+    // placement or a take), oldest first, the last recorded included: the positions that can
+    // still come back.
+    std::vector<GameState> repeatable() const;
 
 private:
     struct State {
-        Board A;
-        std::int32_t SURX, SURY, Z, Z2, HRAC1, HRAC2, POLOZENE;
+        GameState game;
         Message status;
         int toAct;
     };
 
     static State stateOf(const Game& game, Message status);
+    // In hand and on the board, both sides together: it falls with every take.
+    static int stones(const State& s);
     // The index of the state that takeBack goes back to, or -1.
     int takeBackTarget(const Game& game, int player) const;
 

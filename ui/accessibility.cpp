@@ -136,8 +136,7 @@ int stonesInHand(const Game& game, Owner owner)
 {
     if (!game.hasBoard())
         return 0;
-    const int placed = std::min<int>(game.POLOZENE, Placements);
-    return StonesPerPlayer - (owner == Blue ? (placed + 1) / 2 : placed / 2);
+    return game.stonesInHand(owner);
 }
 
 // A sentence or two, with a space before; empty when the board marks no such turn.

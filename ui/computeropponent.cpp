@@ -168,7 +168,7 @@ void ComputerOpponent::step()
             m_clicks.clear();
             return;
         }
-        if (!m_clicks.empty() && m_game.JEMLYN(m_game.Z) == m_settings.colour && !m_game.OZNACENE) {
+        if (!m_clicks.empty() && m_game.takeOwedBy() == m_settings.colour) {
             m_pause.start(m_settings.takePause);
             return;
         }

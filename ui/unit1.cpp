@@ -307,7 +307,7 @@ void TForm1::playAgainstComputer(ComputerSettings settings)
     // plays.
     m_computer = std::make_unique<ComputerOpponent>(game, std::move(settings), [this](int point) {
         guarded([&] {
-            game.click(game.A[point].X, game.A[point].Y);
+            game.clickPoint(point);
             afterClick(true);
         });
     });
@@ -474,7 +474,7 @@ void TForm1::showHint(const std::vector<int>& points)
     Game after(game, nowhere);
     for (int point : points) {
         if (point >= 1 && point <= PointCount)
-            after.click(after.A[point].X, after.A[point].Y);
+            after.clickPoint(point);
     }
     m_hint = changeOf(game.A, after.A, person());
     updateMarks();
@@ -521,12 +521,11 @@ void TForm1::repaintGame()
             m_picture->stone(game.A[p],
                              game.A[p].HRAC == Blue ? StoneColour::Blue : StoneColour::Red);
     }
-    // As the placements emptied the reserves: blue's slots first, each from the top.
-    const int placed = std::min<int>(game.POLOZENE, Placements);
-    for (int slot = 1; slot <= (placed + 1) / 2; ++slot)
-        m_picture->clearReserveSlot(Blue, slot);
-    for (int slot = 1; slot <= placed / 2; ++slot)
-        m_picture->clearReserveSlot(Red, slot);
+    // As the placements emptied the reserves, each from the top.
+    for (const int player : {Blue, Red}) {
+        for (int slot = 1; slot <= StonesPerPlayer - game.stonesInHand(player); ++slot)
+            m_picture->clearReserveSlot(player, slot);
+    }
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
