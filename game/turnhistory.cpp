@@ -117,15 +117,14 @@ std::optional<TurnChange> TurnHistory::lastTurn() const
 
 std::vector<GameState> TurnHistory::repeatable() const
 {
+    // The count of placements only grows and the stones only fall: no state before a placement
+    // or a take comes back.
+    const auto cannotReturn = [&](const State& s) {
+        return s.game.POLOZENE <= Placements || stones(s) != stones(m_states.back());
+    };
+    const auto since = std::find_if(m_states.rbegin(), m_states.rend(), cannotReturn).base();
     std::vector<GameState> states;
-    if (m_states.empty())
-        return states;
-    const State& last = m_states.back();
-    const auto first =
-        std::find_if(m_states.rbegin(), m_states.rend(), [&](const State& s) {
-            return s.game.POLOZENE <= Placements || stones(s) != stones(last);
-        }).base();
-    for (auto s = first; s != m_states.end(); ++s)
+    for (auto s = since; s != m_states.end(); ++s)
         states.push_back(s->game);
     return states;
 }

@@ -41,15 +41,18 @@ struct Computer {
     int stopped = 0;                        // searches that saw their stop flag while held
     std::vector<std::vector<int>> answers;
 
-    int count(const int& what) {
+    int count(const int& what)
+    {
         std::lock_guard lock(mutex);
         return what;
     }
-    void hold(bool on) {
+    void hold(bool on)
+    {
         std::lock_guard lock(mutex);
         holdUntilStopped = on;
     }
-    void add(std::vector<int> move) {
+    void add(std::vector<int> move)
+    {
         std::lock_guard lock(mutex);
         moves.push_back(std::move(move));
     }
@@ -57,7 +60,8 @@ struct Computer {
 
 mlyn::MoveChooser chooserOf(const std::shared_ptr<Computer>& computer)
 {
-    return [computer](const mlyn::Game& game, const mlyn::SearchLimits& limits) {
+    return [computer](const mlyn::Game& game, const mlyn::SearchLimits& limits,
+                      std::span<const mlyn::GameState> history) {
         bool hold = false;
         {
             std::lock_guard lock(computer->mutex);
@@ -81,7 +85,7 @@ mlyn::MoveChooser chooserOf(const std::shared_ptr<Computer>& computer)
         } else if (computer->engine) {
             mlyn::SearchLimits shallow = limits;
             shallow.depth = computer->depth;
-            move = computer->engine->chooseMove(game, computer->depth ? shallow : limits);
+            move = computer->engine->chooseMove(game, computer->depth ? shallow : limits, history);
         }
         computer->answers.push_back(move);
         return move;
@@ -98,7 +102,8 @@ struct Match {
 
     Match() { form.show(); }
     void start(int colour, std::chrono::milliseconds movePause = 0ms,
-               std::chrono::milliseconds takePause = 0ms) {
+               std::chrono::milliseconds takePause = 0ms)
+    {
         person = colour == Red ? Blue : Red;
         ComputerSettings settings;
         settings.colour = colour;
@@ -110,7 +115,8 @@ struct Match {
     }
     QString status() const { return form.Memo1->toPlainText(); }
     // The status box asks the person to place, move or take.
-    bool personPrompted() const {
+    bool personPrompted() const
+    {
         const Message asks[2][3] = {{Message::BlueToPlace, Message::BlueToMove, Message::BlueMill},
                                     {Message::RedToPlace, Message::RedToMove, Message::RedMill}};
         for (Message message : asks[person == Blue ? 0 : 1])

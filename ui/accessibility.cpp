@@ -221,6 +221,14 @@ void describeForScreenReaders(TForm1& form)
     }
 }
 
+void announceDescriptionChange(QWidget* control)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent changed(control, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
+}
+
 void announceLanguageChange(TForm1& form)
 {
     if (!QAccessible::isActive())

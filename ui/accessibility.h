@@ -1,5 +1,7 @@
 #pragma once
 
+class QWidget;
+
 namespace mlyn {
 
 class TForm1;
@@ -11,5 +13,8 @@ void describeForScreenReaders(TForm1& form);
 
 // Tells screen readers that the names and descriptions changed with the language.
 void announceLanguageChange(TForm1& form);
+// Tells screen readers that what a control's description tells has changed, such as the marks on
+// the board.
+void announceDescriptionChange(QWidget* control);
 
 } // namespace mlyn

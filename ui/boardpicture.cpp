@@ -1,5 +1,6 @@
 #include "boardpicture.h"
 
+#include "game.h"
 #include "imagecontrol.h"
 
 #include <algorithm>
@@ -40,9 +41,9 @@ Ink stoneInk(StoneColour colour)
 {
     switch (colour) {
     case StoneColour::Blue:
-        return Blue;
+        return Ink::Blue;
     case StoneColour::Red:
-        return Red;
+        return Ink::Red;
     case StoneColour::SelectedBlue:
         return SelectedBlue;
     case StoneColour::SelectedRed:
@@ -271,8 +272,8 @@ void BoardPicture::VYKRESLI_POLICKA(const Board& A)
     QImage& background = m_background.canvas();
     for (int n = 1; n <= 9; ++n) {
         const int y = ReservePitch * n;
-        for (const Stroke& stroke : {diskStroke({BlueReserveX, y}, StoneRadius, Blue),
-                                     diskStroke({RedReserveX, y}, StoneRadius, Red)}) {
+        for (const Stroke& stroke : {diskStroke({BlueReserveX, y}, StoneRadius, Ink::Blue),
+                                     diskStroke({RedReserveX, y}, StoneRadius, Ink::Red)}) {
             draw(background, stroke);
             record(m_backgroundStrokes, stroke);
         }
@@ -295,6 +296,23 @@ void BoardPicture::clearReserveSlot(int player, int slot)
     const int x = player == 1 ? BlueReserveX : RedReserveX;
     paint(m_background, m_backgroundStrokes,
           diskStroke({x, ReservePitch * slot}, StoneRadius, White));
+}
+
+void BoardPicture::paintGame(const Game& game)
+{
+    clear();
+    VYKRESLI_POLICKA(game.A);
+    for (int p = 1; p <= PointCount; ++p) {
+        if (game.A[p].HRAC == Owner::Blue)
+            stone(game.A[p], StoneColour::Blue);
+        else if (game.A[p].HRAC == Owner::Red)
+            stone(game.A[p], StoneColour::Red);
+    }
+    // As the placements emptied the reserves, each from the top.
+    for (const int player : {Owner::Blue, Owner::Red}) {
+        for (int slot = 1; slot <= StonesPerPlayer - game.stonesInHand(player); ++slot)
+            clearReserveSlot(player, slot);
+    }
 }
 
 void BoardPicture::setMarks(const std::vector<Mark>& marks)

@@ -10,6 +10,7 @@
 
 namespace mlyn {
 
+class Game;
 class ImageControl;
 
 namespace colours {
@@ -53,6 +54,9 @@ public:
     void clear();
     // Lines, ringed points and both full reserves.
     void VYKRESLI_POLICKA(const Board& A);
+    // The whole picture anew, for a state of the game not reached by clicks: the board with its
+    // stones, and the reserves with the stones still in hand.
+    void paintGame(const Game& game);
     void stone(const POLICKO& point, StoneColour colour);
     void clearPoint(const POLICKO& point);
     // Slot 1..9 of the reserve of player 1 (blue, left) or 2 (red, right).

@@ -22,15 +22,15 @@ SearchLimits forWindow(SearchLimits limits)
 
 } // namespace
 
-ComputerOpponent::ComputerOpponent(const Game& game, ComputerSettings settings,
-                                   std::function<void(int point)> click)
-    : m_game(game), m_settings(std::move(settings)), m_click(std::move(click)),
-      m_player(m_settings.chooser)
+ComputerOpponent::ComputerOpponent(const Game& game, const TurnHistory& history,
+                                   ComputerSettings settings)
+    : m_game(game), m_history(history), m_settings(std::move(settings)),
+      m_worker(m_settings.chooser)
 {
     m_pause.setSingleShot(true);
     connect(&m_pause, &QTimer::timeout, this, &ComputerOpponent::step);
-    connect(&m_player, &ComputerPlayer::moveChosen, this, &ComputerOpponent::answer);
-    connect(&m_player, &ComputerPlayer::searchFailed, this, &ComputerOpponent::searchFailed);
+    connect(&m_worker, &SearchWorker::moveChosen, this, &ComputerOpponent::answer);
+    connect(&m_worker, &SearchWorker::searchFailed, this, &ComputerOpponent::searchFailed);
     m_sinceClick.start();
 }
 
@@ -97,7 +97,7 @@ void ComputerOpponent::stop()
 void ComputerOpponent::dropSearch()
 {
     ++m_generation;
-    m_player.stop();
+    m_worker.stop();
     m_pause.stop();
     m_clicks.clear();
     m_thinking = false;
@@ -111,7 +111,7 @@ void ComputerOpponent::findHint()
     SearchLimits limits = forWindow(limitsFor(Level::Hard));
     limits.time = std::min(limits.time, LongestHint);
     m_hint = ++m_generation;
-    m_player.think(m_game, limits, m_hint);
+    m_worker.think(m_game, m_history.repeatable(), limits, m_hint);
 }
 
 void ComputerOpponent::play()
@@ -119,7 +119,7 @@ void ComputerOpponent::play()
     if (m_stopped || m_thinking || !m_clicks.empty() || !mustAct())
         return;
     m_thinking = true;
-    m_player.think(m_game, forWindow(m_settings.limits), m_generation);
+    m_worker.think(m_game, m_history.repeatable(), forWindow(m_settings.limits), m_generation);
 }
 
 void ComputerOpponent::answer(std::uint64_t generation, const std::vector<int>& points)
@@ -159,7 +159,7 @@ void ComputerOpponent::step()
         if (point < 1 || point > PointCount)
             continue;
         m_sinceClick.restart();
-        m_click(point);
+        emit clickPoint(point);
         // The end box of a win waits for the person, who may start a new game meanwhile.
         if (generation != m_generation)
             return;

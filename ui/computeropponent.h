@@ -1,8 +1,9 @@
 #pragma once
 
-#include "computerplayer.h"
 #include "engine.h"
 #include "game.h"
+#include "searchworker.h"
+#include "turnhistory.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -11,7 +12,6 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
-#include <functional>
 
 namespace mlyn {
 
@@ -26,17 +26,16 @@ struct ComputerSettings {
     MoveChooser chooser; // empty for the engine
 };
 
-// The computer as the other player in the window: it thinks when its colour is to act, then
-// carries out its clicks at the pace a person can follow. Once the game is over (a winner
-// announced, or the window says so) it makes no more moves until the game is started or taken
-// back again. It also finds hints for the person, on the same worker thread.
+// The computer as the other player: it thinks when its colour is to act, then says which points
+// it clicks, at the pace a person can follow; the same path as a person's click carries them out.
+// Once the game is over (a winner announced, or endGame) it makes no more moves until the game is
+// started or taken back again. It also finds hints for the person, on the same worker thread.
+// Each search is told the game's history as it stands when the search starts.
 class ComputerOpponent : public QObject {
     Q_OBJECT
 public:
-    // click carries out a click at the centre of point 1..24, as a person's click there would.
-    // game must outlive this.
-    ComputerOpponent(const Game& game, ComputerSettings settings,
-                     std::function<void(int point)> click);
+    // game and history must outlive this.
+    ComputerOpponent(const Game& game, const TurnHistory& history, ComputerSettings settings);
     ~ComputerOpponent() override;
 
     int colour() const { return m_settings.colour; }
@@ -69,6 +68,9 @@ public:
     void findHint();
 
 signals:
+    // A click of the computer's at the centre of point 1..24, to be carried out at once as a
+    // person's click there would be.
+    void clickPoint(int point);
     // The points of the person's best turn, in the order to click them.
     void hintFound(const std::vector<int>& points);
     // A search threw: the computer has given up the game, which goes on for two people.
@@ -85,9 +87,9 @@ private:
     void step();
 
     const Game& m_game;
+    const TurnHistory& m_history;
     ComputerSettings m_settings;
-    std::function<void(int)> m_click;
-    ComputerPlayer m_player;
+    SearchWorker m_worker;
     QTimer m_pause;
     QElapsedTimer m_sinceClick;
     std::deque<int> m_clicks; // of the chosen move, still to be carried out

@@ -1,11 +1,26 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
 class QImage;
 
 namespace mlyn {
+
+// A help page of the window's, in the language of its code.
+struct HelpPageFile {
+    const char* language;
+    const char* path;
+    int pointSize;
+    int pitch; // from the top of one line to the top of the next, in pixels
+};
+
+// In the order of the window's pages: Image2, Image4, Image5. The first is shown for any language
+// without a page of its own.
+inline constexpr std::array<HelpPageFile, 3> HelpPages{{{"sk", "data/napovedask.txt", 10, 16},
+                                                        {"en", "data/napovedaen.txt", 10, 16},
+                                                        {"de", "data/napovedade.txt", 11, 22}}};
 
 // The lines of a help file that can show on a page of the given height, the top of line n at
 // n * pitch. Throws DataError when the file cannot be opened.

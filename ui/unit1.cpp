@@ -1,29 +1,25 @@
 #include "unit1.h"
 
 #include "accessibility.h"
-#include "computeropponent.h"
-#include "endreason.h"
+#include "computergame.h"
+#include "computermenu.h"
 #include "helppage.h"
 #include "imagecontrol.h"
-#include "levelsetting.h"
 #include "modalboxes.h"
-#include "nullview.h"
 #include "texts.h"
 
 #include <QAccessible>
 #include <QAction>
-#include <QActionGroup>
 #include <QCloseEvent>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLayout>
-#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
 #include <exception>
+#include <type_traits>
 
 namespace mlyn {
 
@@ -41,23 +37,25 @@ void setFittingText(QPushButton* button, const QString& text)
     button->setFont(font);
 }
 
-// Why the loser lost, for the end box; empty when the game gives no reason.
-QString reasonText(EndReason reason, int loser, const QString& LANG)
-{
-    switch (reason) {
-    case EndReason::FewerThanThree:
-        return computerText(ComputerText::FewerThanThree, LANG).arg(colourName(loser, LANG));
-    case EndReason::NoMove:
-        return computerText(ComputerText::NoMove, LANG).arg(colourName(loser, LANG));
-    case EndReason::BothBlocked:
-        return computerText(ComputerText::BothBlocked, LANG);
-    case EndReason::None:
-        break;
-    }
-    return {};
-}
-
 } // namespace
+
+template <class Handler> auto TForm1::guard(Handler handler)
+{
+    // Takes what the signal gives, and drops it for a handler that wants nothing (a triggered
+    // action's checked state, say).
+    return [this, handler](const auto&... arguments) noexcept {
+        try {
+            if constexpr (std::is_invocable_v<const Handler&, decltype(arguments)...>)
+                handler(arguments...);
+            else
+                handler();
+        } catch (const std::exception& e) {
+            reportError(QString::fromUtf8(e.what()));
+        } catch (...) {
+            reportError(QStringLiteral("Unknown error"));
+        }
+    };
+}
 
 TForm1::TForm1(ModalBoxes& boxes)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -67,7 +65,7 @@ TForm1::TForm1(ModalBoxes& boxes)
 {
     createControls();
     describeForScreenReaders(*this);
-    guarded([this] { FormCreate(); });
+    guard([this] { FormCreate(); })();
 }
 
 TForm1::~TForm1() = default;
@@ -137,30 +135,14 @@ void TForm1::createControls()
     m_picture = std::make_unique<BoardPicture>(*Image1, *Image3);
 
     connect(Image1, &ImageControl::mouseDown, this,
-            [this](QPoint at) { guarded([&] { Image1MouseDown(at.x(), at.y()); }); });
-    connect(MenuItem1, &QAction::triggered, this,
-            [this] { guarded([this] { MenuItem1Click(); }); });
-    connect(MenuItem2, &QAction::triggered, this,
-            [this] { guarded([this] { MenuItem2Click(); }); });
-    connect(MenuItem3, &QAction::triggered, this,
-            [this] { guarded([this] { MenuItem3Click(); }); });
-    for (ImageControl* page : {Image2, Image4, Image5})
-        connect(page, &ImageControl::doubleClicked, this,
-                [this] { guarded([this] { Image2DblClick(); }); });
-    connect(MenuItem4, &QAction::triggered, this,
-            [this] { guarded([this] { MenuItem4Click(); }); });
-    connect(Button1, &QPushButton::clicked, this, [this] { guarded([this] { Button1Click(); }); });
-}
-
-template <class Handler> void TForm1::guarded(Handler&& handler) noexcept
-{
-    try {
-        handler();
-    } catch (const std::exception& e) {
-        reportError(QString::fromUtf8(e.what()));
-    } catch (...) {
-        reportError(QStringLiteral("Unknown error"));
-    }
+            guard([this](QPoint at) { Image1MouseDown(at.x(), at.y()); }));
+    connect(MenuItem1, &QAction::triggered, this, guard([this] { MenuItem1Click(); }));
+    connect(MenuItem2, &QAction::triggered, this, guard([this] { MenuItem2Click(); }));
+    connect(MenuItem3, &QAction::triggered, this, guard([this] { MenuItem3Click(); }));
+    for (ImageControl* page : helpPages())
+        connect(page, &ImageControl::doubleClicked, this, guard([this] { Image2DblClick(); }));
+    connect(MenuItem4, &QAction::triggered, this, guard([this] { MenuItem4Click(); }));
+    connect(Button1, &QPushButton::clicked, this, guard([this] { Button1Click(); }));
 }
 
 void TForm1::reportError(const QString& text) noexcept
@@ -191,27 +173,26 @@ void TForm1::hideSettings()
 
 void TForm1::hideHelp()
 {
-    Image2->hide();
-    Image4->hide();
-    Image5->hide();
+    for (ImageControl* page : helpPages())
+        page->hide();
+}
+
+template <class Click> void TForm1::clickBoard(bool byComputer, Click&& click)
+{
+    if (m_computerGame)
+        m_computerGame->clicking(byComputer);
+    click();
+    if (m_computerGame)
+        m_computerGame->clicked(byComputer, m_status);
 }
 
 void TForm1::Image1MouseDown(int X, int Y)
 {
     hideSettings();
     // On the computer's turn the board is its alone.
-    if (m_computer && m_computer->hasTurn())
+    if (m_computerGame && m_computerGame->computersTurn())
         return;
-    if (m_computer) {
-        m_computerTurn.reset();
-        m_hint.reset();
-        updateMarks();
-    }
-    game.click(X, Y);
-    if (m_computer) {
-        afterClick(false);
-        m_computer->personClicked();
-    }
+    clickBoard(false, [&] { game.click(X, Y); });
 }
 
 void TForm1::MenuItem1Click() { NOVA_HRA(); }
@@ -221,9 +202,12 @@ void TForm1::MenuItem2Click() { close(); }
 void TForm1::MenuItem3Click()
 {
     hideSettings();
-    ImageControl* page = LANG == QLatin1String("en")   ? Image4
-                         : LANG == QLatin1String("de") ? Image5
-                                                       : Image2;
+    std::size_t shown = 0;
+    for (std::size_t i = 0; i < HelpPages.size(); ++i) {
+        if (LANG == QLatin1String(HelpPages[i].language))
+            shown = i;
+    }
+    ImageControl* page = helpPages()[shown];
     // A page whose file could not be read shows blank, so that what lies over the board and
     // takes its clicks can be seen and closed.
     page->canvas();
@@ -255,8 +239,8 @@ void TForm1::Button1Click()
     RadioGroup1->setTitle(QString::fromLatin1(c.RadioGroup1));
     setFittingText(Button1, QString::fromLatin1(c.Button1));
     setWindowTitle(QString::fromLatin1(c.Form1));
-    if (m_computer)
-        retranslateComputerMenu();
+    if (m_computerMenu)
+        m_computerMenu->retranslate(LANG);
     announceLanguageChange(*this);
     hideSettings();
 }
@@ -272,267 +256,79 @@ void TForm1::NOVA_HRA()
     game.start(board);
     m_picture->VYKRESLI_POLICKA(game.A);
     showMessage(Message::BlueToPlace);
-    if (m_computer) {
-        m_history.start(game, m_status);
-        m_computerTurn.reset();
-        m_hint.reset();
-        MenuTakeBack->setEnabled(false);
-        m_computer->newGame();
-    }
+    if (m_computerGame)
+        m_computerGame->start(m_status);
 }
 
 void TForm1::VYPIS_NAPOVEDU()
 {
-    struct Page {
-        ImageControl* image;
-        const char* file;
-        int pointSize;
-        int pitch;
-    };
-    const Page pages[] = {{Image2, "data/napovedask.txt", 10, 16},
-                          {Image4, "data/napovedaen.txt", 10, 16},
-                          {Image5, "data/napovedade.txt", 11, 22}};
     // The files are read now, so that one that cannot be read is reported at start-up; the text
     // is laid out when a page is first shown, which keeps start-up quick.
-    for (const Page& page : pages) {
-        page.image->drawWhenNeeded(
-            [lines = readHelpPage(page.file, page.image->height(), page.pitch),
-             page](QImage& canvas) { drawHelpPage(canvas, lines, page.pointSize, page.pitch); });
+    for (std::size_t i = 0; i < HelpPages.size(); ++i) {
+        const HelpPageFile& page = HelpPages[i];
+        ImageControl* image = helpPages()[i];
+        image->drawWhenNeeded(
+            [lines = readHelpPage(page.path, image->height(), page.pitch), page](QImage& canvas) {
+                drawHelpPage(canvas, lines, page.pointSize, page.pitch);
+            });
     }
 }
 
 void TForm1::playAgainstComputer(ComputerSettings settings)
 {
+    if (!m_computerMenu) {
+        m_computerMenu = new ComputerMenu(*menuBar(), *Memo1);
+        m_computerMenu->retranslate(LANG);
+        MenuTakeBack = m_computerMenu->takeBack;
+        MenuHint = m_computerMenu->hint;
+        MenuComputer = m_computerMenu->computer;
+        MenuLevel = m_computerMenu->level;
+        MenuColour = m_computerMenu->colour;
+    }
+    m_computerGame =
+        std::make_unique<ComputerGame>(game, LANG, *m_computerMenu, std::move(settings));
+    ComputerGame* computer = m_computerGame.get();
     // The computer's clicks leave the settings panel open: it may be in use while the computer
     // plays.
-    m_computer = std::make_unique<ComputerOpponent>(game, std::move(settings), [this](int point) {
-        guarded([&] {
-            game.clickPoint(point);
-            afterClick(true);
-        });
-    });
-    connect(m_computer.get(), &ComputerOpponent::hintFound, this,
-            [this](const std::vector<int>& points) { guarded([&] { showHint(points); }); });
-    connect(m_computer.get(), &ComputerOpponent::failed, this,
-            [this](const QString& what) { guarded([&] { computerFailed(what); }); });
-    if (!MenuTakeBack)
-        createComputerMenu();
-    MenuLevel[std::size_t(m_computer->level())]->setChecked(true);
-    MenuColour[m_computer->colour() == Red ? 0 : 1]->setChecked(true);
-    m_history.start(game, m_status);
-    m_computerTurn.reset();
-    m_hint.reset();
-    MenuTakeBack->setEnabled(false);
-    m_computer->newGame();
+    connect(computer, &ComputerGame::clickPoint, this,
+            guard([this](int point) { clickBoard(true, [&] { game.clickPoint(point); }); }));
+    connect(computer, &ComputerGame::restored, this, guard([this](Message status) {
+                hideHelp();
+                hideSettings();
+                m_picture->paintGame(game);
+                showMessage(status);
+            }));
+    connect(computer, &ComputerGame::marksChanged, this, guard([this] {
+                m_picture->setMarks(m_computerGame->marks());
+                announceDescriptionChange(Image1);
+            }));
+    connect(computer, &ComputerGame::newGameWanted, this, guard([this] { NOVA_HRA(); }));
+    connect(computer, &ComputerGame::ended, this,
+            guard([this](const QString& status, const QString& box) {
+                Memo1->setPlainText(status);
+                m_boxes.message(this, box);
+            }));
+    connect(computer, &ComputerGame::message, this,
+            guard([this](const QString& text) { m_boxes.message(this, text); }));
+    connect(computer, &ComputerGame::error, this, &TForm1::reportError);
+    m_computerGame->start(m_status);
 }
 
-void TForm1::createComputerMenu()
+std::optional<TurnChange> TForm1::computerTurnShown() const
 {
-    MenuTakeBack = menuBar()->addAction(QString());
-    MenuHint = menuBar()->addAction(QString());
-    MenuComputer = menuBar()->addMenu(QString());
-    auto* levels = new QActionGroup(this);
-    for (std::size_t i = 0; i < MenuLevel.size(); ++i) {
-        MenuLevel[i] = levels->addAction(QString());
-        MenuLevel[i]->setCheckable(true);
-        connect(MenuLevel[i], &QAction::triggered, this,
-                [this, i] { guarded([&] { chooseLevel(Level(i)); }); });
-    }
-    MenuComputer->addActions(levels->actions());
-    MenuComputer->addSeparator();
-    auto* colours = new QActionGroup(this);
-    for (std::size_t i = 0; i < MenuColour.size(); ++i) {
-        MenuColour[i] = colours->addAction(QString());
-        MenuColour[i]->setCheckable(true);
-        connect(MenuColour[i], &QAction::triggered, this,
-                [this, i] { guarded([&] { chooseColour(i == 0 ? Red : Blue); }); });
-    }
-    MenuComputer->addActions(colours->actions());
-
-    MenuTakeBack->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    MenuHint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
-    // The status box would take Ctrl+Z as its own undo.
-    Memo1->installEventFilter(this);
-    connect(MenuTakeBack, &QAction::triggered, this,
-            [this] { guarded([this] { TakeBackClick(); }); });
-    connect(MenuHint, &QAction::triggered, this, [this] { guarded([this] { HintClick(); }); });
-    retranslateComputerMenu();
+    return m_computerGame ? m_computerGame->computerTurn() : std::nullopt;
 }
 
-void TForm1::retranslateComputerMenu()
+std::optional<TurnChange> TForm1::hintShown() const
 {
-    const auto set = [this](QObject* item, ComputerText text) {
-        const QString caption = computerText(text, LANG);
-        if (auto* menu = qobject_cast<QMenu*>(item))
-            menu->setTitle(caption);
-        else
-            static_cast<QAction*>(item)->setText(caption);
-    };
-    set(MenuTakeBack, ComputerText::TakeBack);
-    set(MenuHint, ComputerText::Hint);
-    set(MenuComputer, ComputerText::Computer);
-    set(MenuLevel[0], ComputerText::Easy);
-    set(MenuLevel[1], ComputerText::Normal);
-    set(MenuLevel[2], ComputerText::Hard);
-    set(MenuColour[0], ComputerText::PlaysRed);
-    set(MenuColour[1], ComputerText::PlaysBlue);
-}
-
-bool TForm1::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == Memo1 && event->type() == QEvent::ShortcutOverride) {
-        const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
-        // Filtered out but not accepted, the key goes on to the window's shortcuts.
-        if (pressed == MenuTakeBack->shortcut() || pressed == MenuHint->shortcut())
-            return true;
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
-int TForm1::person() const { return m_computer->colour() == Red ? Blue : Red; }
-
-void TForm1::chooseLevel(Level level)
-{
-    if (!m_computer)
-        return;
-    m_computer->setLevel(level);
-    MenuLevel[std::size_t(level)]->setChecked(true);
-    storeLevel(level);
-}
-
-void TForm1::chooseColour(int colour)
-{
-    if (!m_computer)
-        return;
-    MenuColour[colour == Red ? 0 : 1]->setChecked(true);
-    if (colour == m_computer->colour())
-        return;
-    m_computer->setColour(colour);
-    NOVA_HRA();
-}
-
-void TForm1::TakeBackClick()
-{
-    if (!m_computer)
-        return;
-    const std::optional<Message> status = m_history.takeBack(game, person());
-    if (!status)
-        return;
-    hideHelp();
-    hideSettings();
-    m_hint.reset();
-    m_computerTurn = m_history.lastTurn();
-    if (m_computerTurn && m_computerTurn->player != m_computer->colour())
-        m_computerTurn.reset();
-    repaintGame();
-    showMessage(*status);
-    updateMarks();
-    MenuTakeBack->setEnabled(m_history.canTakeBack(game, person()));
-    m_computer->restart();
-}
-
-void TForm1::HintClick()
-{
-    if (m_computer)
-        m_computer->findHint();
-}
-
-void TForm1::afterClick(bool byComputer)
-{
-    if (m_history.update(game, m_status)) {
-        // Once the computer has given up or the game is over, the person may play its colour
-        // too; such a turn is not the computer's to mark.
-        if (byComputer) {
-            m_computerTurn = m_history.lastTurn();
-            updateMarks();
-        }
-        if (!m_computer->isOver() && game.winner() == Empty) {
-            if (const Draw draw = m_history.draw(); draw != Draw::None)
-                announceDraw(draw);
-        }
-    }
-    MenuTakeBack->setEnabled(m_history.canTakeBack(game, person()));
-}
-
-void TForm1::announceDraw(Draw draw)
-{
-    const QString text = computerText(ComputerText::Draw, LANG);
-    Memo1->setPlainText(text);
-    // Before the box, which lets events through while it waits for the person.
-    m_computer->endGame();
-    const ComputerText why =
-        draw == Draw::Repetition ? ComputerText::Repetition : ComputerText::NoMill;
-    m_boxes.message(this, text + QLatin1Char('\n') + computerText(why, LANG));
-}
-
-void TForm1::showHint(const std::vector<int>& points)
-{
-    if (points.empty())
-        return;
-    // Played out on a copy, so that the game itself does not change.
-    NullView nowhere;
-    Game after(game, nowhere);
-    for (int point : points) {
-        if (point >= 1 && point <= PointCount)
-            after.clickPoint(point);
-    }
-    m_hint = changeOf(game.A, after.A, person());
-    updateMarks();
-}
-
-void TForm1::computerFailed(const QString& what)
-{
-    MenuTakeBack->setEnabled(m_history.canTakeBack(game, person()));
-    m_boxes.message(this, computerText(ComputerText::SearchFailed, LANG)
-                              .arg(what.isEmpty() ? QStringLiteral("?") : what));
-}
-
-void TForm1::updateMarks()
-{
-    std::vector<Mark> marks;
-    const auto add = [&](int point, MarkShape shape) {
-        if (point >= 1 && point <= PointCount)
-            marks.push_back({game.A[point], shape});
-    };
-    if (m_computerTurn) {
-        add(m_computerTurn->to, MarkShape::Arrived);
-        add(m_computerTurn->from, MarkShape::Left);
-        add(m_computerTurn->taken, MarkShape::Taken);
-    }
-    if (m_hint) {
-        add(m_hint->from, MarkShape::HintStone);
-        add(m_hint->to, MarkShape::HintPoint);
-        add(m_hint->taken, MarkShape::HintStone);
-    }
-    m_picture->setMarks(marks);
-    // The board's description tells the marks.
-    if (QAccessible::isActive()) {
-        QAccessibleEvent changed(Image1, QAccessible::DescriptionChanged);
-        QAccessible::updateAccessibility(&changed);
-    }
-}
-
-void TForm1::repaintGame()
-{
-    m_picture->clear();
-    m_picture->VYKRESLI_POLICKA(game.A);
-    for (int p = 1; p <= PointCount; ++p) {
-        if (game.A[p].HRAC == Blue || game.A[p].HRAC == Red)
-            m_picture->stone(game.A[p],
-                             game.A[p].HRAC == Blue ? StoneColour::Blue : StoneColour::Red);
-    }
-    // As the placements emptied the reserves, each from the top.
-    for (const int player : {Blue, Red}) {
-        for (int slot = 1; slot <= StonesPerPlayer - game.stonesInHand(player); ++slot)
-            m_picture->clearReserveSlot(player, slot);
-    }
+    return m_computerGame ? m_computerGame->hint() : std::nullopt;
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
     // A search must not keep the program alive once its window is gone.
-    if (m_computer)
-        m_computer->stop();
+    if (m_computerGame)
+        m_computerGame->stop();
     QMainWindow::closeEvent(event);
 }
 
@@ -553,9 +349,8 @@ void TForm1::showEndMessage(Message message)
     showMessage(message);
     QString text = messageText(message, LANG);
     // Against the computer the box also says why: a person alone has no one else to ask.
-    if (m_computer) {
-        const int loser = message == Message::RedWins ? Blue : Red;
-        if (const QString why = reasonText(endReason(game, loser), loser, LANG); !why.isEmpty())
+    if (m_computerGame) {
+        if (const QString why = m_computerGame->endReason(message); !why.isEmpty())
             text += QLatin1Char('\n') + why;
     }
     m_boxes.message(this, text);

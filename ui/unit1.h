@@ -22,13 +22,15 @@ class QRadioButton;
 
 namespace mlyn {
 
-class ComputerOpponent;
+class ComputerGame;
+class ComputerMenu;
 class ImageControl;
 class ModalBoxes;
 struct ComputerSettings;
 
 // The main window: the menu, the two surfaces of the board picture, the status box and the
-// settings panel. It owns the one game and shows it.
+// settings panel. It owns the one game and shows it; against the computer it also holds the game
+// against the computer and its menu, and wires them to the controls.
 class TForm1 : public QMainWindow, public View {
     Q_OBJECT
 public:
@@ -55,8 +57,8 @@ public:
     QAction* MenuItem4 = nullptr;
     QAction* MenuItem3 = nullptr;
     QAction* MenuItem2 = nullptr;
-    // The commands of the game against the computer, after the four; a game of two people has
-    // none of them.
+    // The commands of the game against the computer's menu, after the four; a game of two people
+    // has none of them.
     QAction* MenuTakeBack = nullptr;
     QAction* MenuHint = nullptr;
     QMenu* MenuComputer = nullptr;
@@ -76,17 +78,11 @@ public:
 
     // From now on the computer plays one colour, in this game and every new one.
     void playAgainstComputer(ComputerSettings settings);
-    void TakeBackClick();
-    void HintClick();
-    // From the computer's next move on, and as the default of the next game against it.
-    void chooseLevel(Level level);
-    // Starts a new game with the computer playing that colour.
-    void chooseColour(int colour);
 
     // What the marks on the board show, none when they show nothing: the computer's last turn
     // and the hint.
-    const std::optional<TurnChange>& computerTurnShown() const { return m_computerTurn; }
-    const std::optional<TurnChange>& hintShown() const { return m_hint; }
+    std::optional<TurnChange> computerTurnShown() const;
+    std::optional<TurnChange> hintShown() const;
 
     // View
     void stone(int point, StoneColour colour) override;
@@ -97,35 +93,25 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createControls();
     void hideSettings();
     void hideHelp();
-    // Runs an event handler; an error that escapes it is reported here and goes no further.
-    template <class Handler> void guarded(Handler&& handler) noexcept;
+    std::array<ImageControl*, 3> helpPages() const { return {Image2, Image4, Image5}; }
+    // The handler of an event, made safe: an error that escapes it is reported here and goes no
+    // further.
+    template <class Handler> auto guard(Handler handler);
     void reportError(const QString& text) noexcept;
 
-    void createComputerMenu();
-    void retranslateComputerMenu();
-    int person() const;
-    // After each click in the game against the computer: the person's, or the computer's own.
-    void afterClick(bool byComputer);
-    void announceDraw(Draw draw);
-    void showHint(const std::vector<int>& points);
-    void computerFailed(const QString& what);
-    void updateMarks();
-    // Paints the whole picture anew from the game, for a state not reached by clicks.
-    void repaintGame();
+    // Every click on the board goes this way, a person's or the computer's.
+    template <class Click> void clickBoard(bool byComputer, Click&& click);
 
     ModalBoxes& m_boxes;
     std::unique_ptr<BoardPicture> m_picture;
-    std::unique_ptr<ComputerOpponent> m_computer; // none when two people play
-    TurnHistory m_history;                        // of the game against the computer
+    std::unique_ptr<ComputerGame> m_computerGame; // none when two people play
+    ComputerMenu* m_computerMenu = nullptr;       // in the menu bar, which owns it
     Message m_status = Message::BlueToPlace;      // the message the status box shows last
-    std::optional<TurnChange> m_computerTurn;
-    std::optional<TurnChange> m_hint;
 };
 
 } // namespace mlyn

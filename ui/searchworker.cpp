@@ -1,4 +1,4 @@
-#include "computerplayer.h"
+#include "searchworker.h"
 
 #include "nullview.h"
 
@@ -8,9 +8,10 @@
 
 namespace mlyn {
 
-struct ComputerPlayer::Job {
-    Job(const Game& original, const SearchLimits& searchLimits, std::uint64_t gen)
-        : game(original, view), limits(searchLimits), generation(gen)
+struct SearchWorker::Job {
+    Job(const Game& original, std::vector<GameState> past, const SearchLimits& searchLimits,
+        std::uint64_t gen)
+        : game(original, view), history(std::move(past)), limits(searchLimits), generation(gen)
     {
         limits.stop = &stop;
     }
@@ -20,26 +21,28 @@ struct ComputerPlayer::Job {
     // The worker's own copy of the game, so that it never touches the window's view.
     NullView view;
     Game game;
+    std::vector<GameState> history;
     SearchLimits limits;
     std::uint64_t generation;
     std::atomic<bool> stop{false};
 };
 
-ComputerPlayer::ComputerPlayer(MoveChooser chooser)
+SearchWorker::SearchWorker(MoveChooser chooser)
     : m_chooser(std::move(chooser)), m_worker(std::make_unique<QObject>())
 {
     if (!m_chooser) {
         m_chooser = [engine = std::make_shared<Engine>()](const Game& game,
-                                                          const SearchLimits& limits) {
-            return engine->chooseMove(game, limits);
+                                                          const SearchLimits& limits,
+                                                          std::span<const GameState> history) {
+            return engine->chooseMove(game, limits, history);
         };
     }
-    m_thread.setObjectName(QStringLiteral("computer player"));
+    m_thread.setObjectName(QStringLiteral("search worker"));
     m_worker->moveToThread(&m_thread);
     m_thread.start();
 }
 
-ComputerPlayer::~ComputerPlayer()
+SearchWorker::~SearchWorker()
 {
     stop();
     m_thread.quit();
@@ -48,10 +51,11 @@ ComputerPlayer::~ComputerPlayer()
     // still on their way to this object are dropped with it.
 }
 
-void ComputerPlayer::think(const Game& game, const SearchLimits& limits, std::uint64_t generation)
+void SearchWorker::think(const Game& game, std::vector<GameState> history,
+                         const SearchLimits& limits, std::uint64_t generation)
 {
     stop();
-    auto job = std::make_shared<Job>(game, limits, generation);
+    auto job = std::make_shared<Job>(game, std::move(history), limits, generation);
     m_job = job;
     QMetaObject::invokeMethod(
         m_worker.get(),
@@ -60,7 +64,7 @@ void ComputerPlayer::think(const Game& game, const SearchLimits& limits, std::ui
             bool failed = false;
             std::string what;
             try {
-                points = m_chooser(job->game, job->limits);
+                points = m_chooser(job->game, job->limits, job->history);
             } catch (const std::exception& e) {
                 failed = true;
                 // With memory still short the words may not fit; that it failed is what counts.
@@ -87,7 +91,7 @@ void ComputerPlayer::think(const Game& game, const SearchLimits& limits, std::ui
         Qt::QueuedConnection);
 }
 
-void ComputerPlayer::stop()
+void SearchWorker::stop()
 {
     if (m_job)
         m_job->stop = true;

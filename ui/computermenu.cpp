@@ -1,0 +1,72 @@
+#include "computermenu.h"
+
+#include "game.h"
+#include "texts.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace mlyn {
+
+ComputerMenu::ComputerMenu(QMenuBar& bar, QWidget& textBox) : QObject(&bar)
+{
+    takeBack = bar.addAction(QString());
+    hint = bar.addAction(QString());
+    computer = bar.addMenu(QString());
+    auto* levels = new QActionGroup(this);
+    for (std::size_t i = 0; i < level.size(); ++i) {
+        level[i] = levels->addAction(QString());
+        level[i]->setCheckable(true);
+        connect(level[i], &QAction::triggered, this, [this, i] { emit levelChosen(Level(i)); });
+    }
+    computer->addActions(levels->actions());
+    computer->addSeparator();
+    auto* colours = new QActionGroup(this);
+    for (std::size_t i = 0; i < colour.size(); ++i) {
+        colour[i] = colours->addAction(QString());
+        colour[i]->setCheckable(true);
+        connect(colour[i], &QAction::triggered, this,
+                [this, i] { emit colourChosen(i == 0 ? Red : Blue); });
+    }
+    computer->addActions(colours->actions());
+
+    takeBack->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    hint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    textBox.installEventFilter(this);
+    connect(takeBack, &QAction::triggered, this, &ComputerMenu::takeBackChosen);
+    connect(hint, &QAction::triggered, this, &ComputerMenu::hintChosen);
+}
+
+void ComputerMenu::retranslate(const QString& LANG)
+{
+    takeBack->setText(computerText(ComputerText::TakeBack, LANG));
+    hint->setText(computerText(ComputerText::Hint, LANG));
+    computer->setTitle(computerText(ComputerText::Computer, LANG));
+    level[0]->setText(computerText(ComputerText::Easy, LANG));
+    level[1]->setText(computerText(ComputerText::Normal, LANG));
+    level[2]->setText(computerText(ComputerText::Hard, LANG));
+    colour[0]->setText(computerText(ComputerText::PlaysRed, LANG));
+    colour[1]->setText(computerText(ComputerText::PlaysBlue, LANG));
+}
+
+void ComputerMenu::show(Level chosenLevel, int computerColour)
+{
+    level[std::size_t(chosenLevel)]->setChecked(true);
+    colour[computerColour == Red ? 0 : 1]->setChecked(true);
+}
+
+bool ComputerMenu::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+        // Filtered out but not accepted, the key goes on to the window's shortcuts.
+        if (pressed == takeBack->shortcut() || pressed == hint->shortcut())
+            return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace mlyn
