@@ -74,6 +74,8 @@ private slots:
     void draws_data();
     void draws();
     void aTakeStartsTheCountAgain();
+    void repeatable_data();
+    void repeatable();
     void endReason_data();
     void endReason();
 };
@@ -223,6 +225,46 @@ void TestTurnHistory::aTakeStartsTheCountAgain()
     QCOMPARE(int(game.history.draw()), int(Draw::None));
     game.click(std::vector<int>(clicks.end() - 2, clicks.end()));
     QCOMPARE(int(game.history.draw()), int(Draw::NoMill));
+}
+
+void TestTurnHistory::repeatable_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<int>("turn");
+    QTest::addColumn<int>("turnsBefore"); // then a take, then
+    QTest::addColumn<int>("turnsAfter");
+    QTest::addColumn<int>("states");
+    QTest::newRow("while placing none can come back") << "" << 0 << 0 << 3 << 0;
+    QTest::newRow("every turn start since the stones began to move")
+        << WalkStart << 19 << 0 << 6 << 7;
+    QTest::newRow("none from before a take") << WalkStart << 19 << 4 << 2 << 2;
+}
+
+void TestTurnHistory::repeatable()
+{
+    QFETCH(QString, start);
+    QFETCH(int, turn);
+    QFETCH(int, turnsBefore);
+    QFETCH(int, turnsAfter);
+    QFETCH(int, states);
+    const QByteArray owners = start.toLatin1();
+    // Red counts a stone more than it shows, to lose it where the take stands.
+    Recorded game(owners.constData(), turn, 3, 4);
+    if (turn == 0) {
+        game.click(points(QStringLiteral("1 2 3")));
+    } else {
+        const std::vector<int> clicks = walkClicks(turnsBefore + turnsAfter);
+        game.click(std::vector<int>(clicks.begin(), clicks.begin() + 2 * turnsBefore));
+        if (turnsBefore > 0)
+            --game.game.HRAC2;
+        game.click(std::vector<int>(clicks.begin() + 2 * turnsBefore, clicks.end()));
+    }
+    const std::vector<GameState> since = game.history.repeatable();
+    QCOMPARE(int(since.size()), states);
+    if (!since.empty()) {
+        QCOMPARE(since.back().POLOZENE, game.game.POLOZENE);
+        QCOMPARE(since.front().HRAC2, game.game.HRAC2);
+    }
 }
 
 void TestTurnHistory::endReason_data()
