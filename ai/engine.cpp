@@ -67,9 +67,9 @@ SearchLimits limitsFor(Level level)
     return l;
 }
 
-// A search of the same root beside the engine's own, on a thread of its own, sharing only the
-// table: its timing differs, so it fills the table with positions the engine's search then finds
-// ready (lazy SMP). Its choice is not used.
+// A search of the same root beside the engine's own, on a thread of its own, writing to nothing
+// of the engine's but the table: its timing differs, so it fills the table with positions the
+// engine's search then finds ready (lazy SMP). Its choice is not used.
 struct Helper {
     Search search;
     MoveOrder order;
