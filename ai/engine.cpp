@@ -67,9 +67,9 @@ SearchLimits limitsFor(Level level)
     return l;
 }
 
-// A search of the same root beside the engine's own, on a thread of its own, sharing only the
-// table: its timing differs, so it fills the table with positions the engine's search then finds
-// ready (lazy SMP). Its choice is not used.
+// A search of the same root beside the engine's own, on a thread of its own, writing to nothing
+// of the engine's but the table: its timing differs, so it fills the table with positions the
+// engine's search then finds ready (lazy SMP). Its choice is not used.
 struct Helper {
     Search search;
     MoveOrder order;
@@ -87,7 +87,6 @@ struct Engine::Impl {
     std::unique_ptr<Evaluation> evaluation;
     TranspositionTable table;
     MoveOrder order;
-    PastPositions past;
     Search search;
     EndgameSolver endgames;
     std::vector<std::unique_ptr<Helper>> helpers;
@@ -95,7 +94,8 @@ struct Engine::Impl {
     void prepare(const Board& board);
     SearchResult searchWithHelpers(const SearchContext& context, const SearchClock& clock,
                                    RootTurns& root, int maxDepth, int nextShare, int threads);
-    std::vector<int> choose(const Game& game, const SearchLimits& limits);
+    std::vector<int> choose(const Game& game, const SearchLimits& limits,
+                            std::span<const GameState> history);
     const EndgameTables* solvedEndgames(const Position& p, const SearchLimits& limits);
     bool exactEndgame(const EndgameTables& tables, RootTurns& root) const;
 };
@@ -138,7 +138,8 @@ bool Engine::Impl::exactEndgame(const EndgameTables& tables, RootTurns& root) co
     return true;
 }
 
-std::vector<int> Engine::Impl::choose(const Game& game, const SearchLimits& limits)
+std::vector<int> Engine::Impl::choose(const Game& game, const SearchLimits& limits,
+                                      std::span<const GameState> history)
 {
     const auto begin = SearchClock::Clock::now();
     info = SearchInfo{};
@@ -180,7 +181,7 @@ std::vector<int> Engine::Impl::choose(const Game& game, const SearchLimits& limi
 
     const Style style = styleOf(limits.level);
     const int maxDepth = limits.depth > 0 ? std::min(limits.depth, MaxPly - 2) : style.depth;
-    past.ask(p, root.start.pending);
+    const PastPositions past(*generator, game, history);
     const SearchContext context{.generator = *generator,
                                 .evaluate = *evaluation,
                                 .table = table,
@@ -194,12 +195,7 @@ std::vector<int> Engine::Impl::choose(const Game& game, const SearchLimits& limi
     info.depth = result.depth;
     info.score = result.score;
     info.nodes = result.nodes;
-    const Turn best = result.best;
-    if (!p.placing() && !root.start.pending) {
-        past.remember(p.key);
-        past.remember(generator->play(p, best).key);
-    }
-    return answer(best);
+    return answer(result.best);
 }
 
 // The engine's own search decides; the helpers run until it ends, whatever ended it.
@@ -254,8 +250,7 @@ const EndgameTables* Engine::endgameTables() const { return m_impl->endgames.rea
 std::vector<int> Engine::chooseMove(const Game& game, const SearchLimits& limits,
                                     std::span<const GameState> history)
 {
-    (void)history;
-    return m_impl->choose(game, limits);
+    return m_impl->choose(game, limits, history);
 }
 
 } // namespace mlyn

@@ -58,8 +58,19 @@ std::uint64_t perft(const Game& game, int depth);
 
 class EndgameTables;
 
-// The computer opponent. One engine is used by one thread at a time; it keeps its tables from
-// one search to the next, and owns the thread that solves the endgames.
+// The computer opponent.
+//
+// Threads: the window's search worker (a benchmark's thread, in the benchmarks) calls chooseMove,
+// one request at a time. The engine owns the endgame solver, whose thread builds the tables and
+// touches nothing else; the engine starts it at the hard level near the end and joins it when the
+// board changes or the engine goes. At the hard level chooseMove also starts helper threads and
+// joins them before it answers (searchWithHelpers). While they search, the engine's thread and
+// its helpers share the move generator, the evaluation, the solved tables and the request's past
+// positions, all read-only, and the transposition table, which every one of them writes; each has
+// its own search stacks, move order and root turns.
+//
+// The engine keeps its transposition table and move order from one request to the next, but
+// nothing of the positions it was asked about: the game's history comes with each request.
 class Engine {
 public:
     // The settings stay the engine's own for its life: the benchmarks give other ones to players
@@ -74,7 +85,8 @@ public:
     // board, or the game is won. Reads only the game's board and counters, never its view.
     // `history` is the game's past that can still come back: the states at the start of each turn
     // since the last placement or take, oldest first (TurnHistory::repeatable); a state that
-    // cannot come back to the game's position is ignored.
+    // cannot come back to the game's position is ignored. The search scores a return to one of
+    // them as a draw.
     std::vector<int> chooseMove(const Game& game, const SearchLimits& limits,
                                 std::span<const GameState> history = {});
 

@@ -12,13 +12,7 @@ int MoveGenerator::winner(const Position& p) const
         return p.count[c] <= bitCount(p.stones[c]) &&
                p.count[c] == bitCount(m_topology.blockedStones(p.stones[c], occupied));
     };
-    const bool blueBlocked = blocked(0);
-    const bool redBlocked = blocked(1);
-    if (p.count[1] < 3 || redBlocked)
-        return Blue;
-    if (p.count[0] < 3 || blueBlocked)
-        return Red;
-    return Empty;
+    return announcedWinner(p.count[0] < 3 || blocked(0), p.count[1] < 3 || blocked(1));
 }
 
 int MoveGenerator::generate(const Position& p, Turn* out) const

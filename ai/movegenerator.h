@@ -25,8 +25,8 @@ public:
     const Topology& topology() const { return m_topology; }
     std::uint64_t hash(const Position& p) const { return m_keys.hash(p); }
 
-    // The winner the game announces for this state (Blue, Red or Empty), with its quirk: when
-    // both players are blocked, blue wins.
+    // The winner the game announces for this state: Blue, Red or Empty, blue when both sides
+    // are blocked (announcedWinner).
     int winner(const Position& p) const;
 
     // Every complete turn of the side to move, in no particular order; returns their number.

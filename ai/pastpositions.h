@@ -1,30 +1,28 @@
 #pragma once
 
+#include "movegenerator.h"
 #include "position.h"
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace mlyn {
 
-// The positions of this game since its last take, as far as one engine saw them: the ones it was
-// asked about and the ones its answers made. The search scores a return to one as a draw, for
-// going round in circles gains nothing (the game itself has no such rule).
+// The positions of the game that the root of one search can come back to: the ones the game's
+// history holds since its last placement or take, and the root itself. Made afresh for every
+// request from what the caller tells, so that a position that was only hinted or a line that was
+// taken back never counts; the search and its helpers read it, and no one changes it while they
+// run.
 class PastPositions {
 public:
-    // A new question: a placement, a removal or a different number of stones breaks the chain.
-    void ask(const Position& p, bool pending)
-    {
-        const int stones = p.count[0] + p.count[1];
-        if (p.placing() || pending || stones != m_stones)
-            m_count = 0;
-        m_stones = stones;
-    }
-    void remember(std::uint64_t key)
-    {
-        if (m_count < static_cast<int>(m_keys.size()))
-            m_keys[m_count++] = key;
-    }
+    // The game gives the root and its board. Of `history` only the states at the start of a turn
+    // in the moving phase, on the game's board and with the root's numbers of stones count: no
+    // other can come back, so a state of another phase or another game is ignored. Should more
+    // come than fit, the latest are kept.
+    PastPositions(const MoveGenerator& generator, const Game& game,
+                  std::span<const GameState> history);
+
     bool contains(std::uint64_t key) const
     {
         for (int i = 0; i < m_count; ++i) {
@@ -35,9 +33,11 @@ public:
     }
 
 private:
+    void add(std::uint64_t key);
+
+    // A game draws after 100 turns without a mill, so its history since a take holds fewer.
     std::array<std::uint64_t, 256> m_keys{};
     int m_count = 0;
-    int m_stones = -1;
 };
 
 } // namespace mlyn

@@ -23,6 +23,14 @@ struct Position {
     PointSet occupied() const { return stones[0] | stones[1]; }
 };
 
+// The winner the game announces when a side has lost, by having fewer than three stones or all
+// of them blocked: Blue, Red or Empty. When both have, blue wins, as the game announces blue's
+// win after red's and the later one stands.
+inline int announcedWinner(bool blueLost, bool redLost)
+{
+    return redLost ? Blue : blueLost ? Red : Empty;
+}
+
 // The random keys whose exclusive or hashes a position (Zobrist hashing). Fixed, so that the same
 // position hashes alike in every engine and every run, on every board.
 struct PositionKeys {

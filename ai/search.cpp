@@ -141,7 +141,11 @@ int Search::settled(const Position& p, int ply, int reversible)
     if (const int w = m_context->generator.winner(p); w != Empty)
         return w == p.side + 1 ? Mate - ply : -(Mate - ply);
     m_keys[ply] = p.key;
-    // Going round in circles while moving gains nothing; the game itself has no such rule.
+    // A return to a position, on this line or in the game's past, scores as a draw at once,
+    // though the game draws only at the third time: a side that can come back once can come back
+    // again, so for the side that can do no better the return is as good as the draw, and the
+    // search does not go round in circles. The game's past counts only while no turn since the root
+    // has placed or taken a stone, as after one none of it can come back.
     for (int i = ply - 2; i >= ply - reversible && i >= 0; i -= 2) {
         if (m_keys[i] == p.key)
             return 0;

@@ -4,6 +4,7 @@
 #include "movegenerator.h"
 #include "nullview.h"
 #include "scores.h"
+#include "turnhistory.h"
 
 #include <QtTest>
 #include <algorithm>
@@ -320,6 +321,30 @@ SearchLimits depthLimits(Level level, int depth)
     return l;
 }
 
+// Red to act. Its best turn at depth 4, 13 to 14, begins a round that blue's 7 to 8 and both
+// turns back complete.
+constexpr const char* RoundStart = "..b r.r b.. .r. r.b ... rr. bbb";
+constexpr std::initializer_list<int> RoundClicks = {13, 14, 7, 8, 14, 13, 8, 7};
+
+// The game at the start of the round, with a history that sees every click, as the window's does.
+struct Round {
+    NullView view;
+    Game game = gameAt(view, standardBoard(), RoundStart, 26, 6, 6);
+    TurnHistory history;
+
+    Round() { history.start(game, Message::RedToMove); }
+    void play(std::initializer_list<int> clicks)
+    {
+        for (int p : clicks) {
+            click(game, p);
+            history.update(game, Message::RedToMove);
+        }
+    }
+};
+
+// What a state of the round becomes in the tests of the history the engine is told.
+enum class Told { AsPlayed, ManyTimes, StoneFewer, Placing, OtherBoard };
+
 } // namespace
 
 class TestEngine : public QObject {
@@ -346,6 +371,9 @@ private slots:
     void oneTurnIsAnsweredWithoutSearch();
     void chosenTurnsAreLegal();
     void playsSolvedEndgamesExactly();
+    void aReturnToThePastIsADraw_data();
+    void aReturnToThePastIsADraw();
+    void takenBackAndHintedLinesLeaveNoTrace();
 };
 
 void TestEngine::turnsAgreeWithClicks_data()
@@ -808,6 +836,78 @@ void TestEngine::playsSolvedEndgamesExactly()
             QVERIFY2(reply.turns == value.turns - 1, qPrintable(where));
     }
     QVERIFY(kinds[EndgameValue::Win] > 0 && kinds[EndgameValue::Loss] > 0);
+}
+
+void TestEngine::aReturnToThePastIsADraw_data()
+{
+    QTest::addColumn<Told>("told");
+    QTest::addColumn<bool>("counts");
+    QTest::newRow("the round played") << Told::AsPlayed << true;
+    QTest::newRow("the round told two hundred times over") << Told::ManyTimes << true;
+    QTest::newRow("a state with a stone fewer cannot come back") << Told::StoneFewer << false;
+    QTest::newRow("nor one of the placing phase") << Told::Placing << false;
+    QTest::newRow("nor one on another board") << Told::OtherBoard << false;
+}
+
+// After the round, red's 13 to 14 would make a position of the game's past again: a draw, which
+// red, being ahead, avoids, unless the states told are ones that cannot come back.
+void TestEngine::aReturnToThePastIsADraw()
+{
+    QFETCH(Told, told);
+    QFETCH(bool, counts);
+    const SearchLimits limits = depthLimits(Level::Normal, 4);
+    Round round;
+    round.play(RoundClicks);
+    const std::vector<GameState> played = round.history.repeatable();
+    QCOMPARE(played.size(), std::size_t{5});
+    std::vector<GameState> past;
+    for (int i = 0; i < (told == Told::ManyTimes ? 200 : 1); ++i)
+        past.insert(past.end(), played.begin(), played.end());
+    for (GameState& s : past) {
+        if (told == Told::StoneFewer)
+            --s.HRAC1;
+        if (told == Told::Placing)
+            s.POLOZENE = 6;
+        if (told == Told::OtherBoard) {
+            Board other = boardOf(Shape::OneWay);
+            for (int p = 1; p <= PointCount; ++p)
+                other[p].HRAC = s.A[p].HRAC;
+            s.A = other;
+        }
+    }
+
+    Engine alone;
+    const std::vector<int> unaware = alone.chooseMove(round.game, limits);
+    QCOMPARE(unaware, (std::vector<int>{13, 14}));
+    QVERIFY(alone.lastSearch().score > 0);
+    Engine engine;
+    const std::vector<int> clicks = engine.chooseMove(round.game, limits, past);
+    QCOMPARE(clicks != unaware, counts);
+    QCOMPARE(engine.lastSearch().score != alone.lastSearch().score, counts);
+}
+
+// One engine serves the computer's turns and the hints of one game: what it was asked about a
+// line that was then taken back, or for a hint, must not count later.
+void TestEngine::takenBackAndHintedLinesLeaveNoTrace()
+{
+    const SearchLimits limits = depthLimits(Level::Normal, 4);
+    Round round;
+    Engine engine;
+    // Red, the person, asks for a hint and follows it; blue, the computer, answers; red asks for
+    // another hint, then takes its turn back.
+    QCOMPARE(engine.chooseMove(round.game, limits, round.history.repeatable()),
+             (std::vector<int>{13, 14}));
+    round.play({13, 14});
+    engine.chooseMove(round.game, limits, round.history.repeatable());
+    round.play({7, 8});
+    engine.chooseMove(round.game, limits, round.history.repeatable());
+    QVERIFY(round.history.takeBack(round.game, Red));
+
+    const std::vector<GameState> past = round.history.repeatable();
+    const std::vector<int> clicks = engine.chooseMove(round.game, limits, past);
+    Engine fresh;
+    QCOMPARE(clicks, fresh.chooseMove(round.game, limits, past));
+    QCOMPARE(engine.lastSearch().score, fresh.lastSearch().score);
 }
 
 QTEST_APPLESS_MAIN(TestEngine)

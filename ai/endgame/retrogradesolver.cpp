@@ -1,6 +1,7 @@
 #include "retrogradesolver.h"
 
 #include "game.h"
+#include "position.h"
 
 #include <algorithm>
 
@@ -10,14 +11,11 @@ namespace {
 
 int opponent(int side) { return side == Blue ? Red : Blue; }
 
-// The winner that the end tests announce when these players are blocked: a tie goes to blue.
+// The winner announced when these players are blocked; notes in `tie` when both are.
 int judge(bool blueBlocked, bool redBlocked, bool& tie)
 {
-    if (redBlocked) {
-        tie |= blueBlocked;
-        return Blue;
-    }
-    return blueBlocked ? Red : Empty;
+    tie |= blueBlocked && redBlocked;
+    return announcedWinner(blueBlocked, redBlocked);
 }
 
 // Read between blocks and between entries of lists, each well under a millisecond of work.
