@@ -287,6 +287,12 @@ void TForm1::playAgainstComputer(ComputerSettings settings)
     }
     m_computerGame =
         std::make_unique<ComputerGame>(game, LANG, *m_computerMenu, std::move(settings));
+    wireComputerGame();
+    m_computerGame->start(m_status);
+}
+
+void TForm1::wireComputerGame()
+{
     ComputerGame* computer = m_computerGame.get();
     // The computer's clicks leave the settings panel open: it may be in use while the computer
     // plays.
@@ -311,7 +317,6 @@ void TForm1::playAgainstComputer(ComputerSettings settings)
     connect(computer, &ComputerGame::message, this,
             guard([this](const QString& text) { m_boxes.message(this, text); }));
     connect(computer, &ComputerGame::error, this, &TForm1::reportError);
-    m_computerGame->start(m_status);
 }
 
 std::optional<TurnChange> TForm1::computerTurnShown() const

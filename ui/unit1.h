@@ -106,6 +106,7 @@ private:
 
     // Every click on the board goes this way, a person's or the computer's.
     template <class Click> void clickBoard(bool byComputer, Click&& click);
+    void wireComputerGame();
 
     ModalBoxes& m_boxes;
     std::unique_ptr<BoardPicture> m_picture;
