@@ -1,12 +1,12 @@
 #include "computergame.h"
 
 #include "computermenu.h"
+#include "guard.h"
 #include "levelsetting.h"
 #include "nullview.h"
 #include "texts.h"
 
 #include <QAction>
-#include <exception>
 
 namespace mlyn {
 
@@ -29,13 +29,18 @@ QString reasonText(EndReason reason, int loser, const QString& LANG)
 
 } // namespace
 
+template <class Handler> auto ComputerGame::guarded(Handler handler)
+{
+    return guard([this](const QString& what) { emit error(what); }, std::move(handler));
+}
+
 ComputerGame::ComputerGame(Game& game, const QString& language, ComputerMenu& menu,
                            ComputerSettings settings)
     : m_game(game), LANG(language), m_menu(menu), m_opponent(game, m_history, std::move(settings))
 {
     const auto on = [this](auto signal, auto handler) {
         connect(&m_menu, signal, this,
-                [this, handler](auto... chosen) { guarded([&] { (this->*handler)(chosen...); }); });
+                guarded([this, handler](auto... chosen) { (this->*handler)(chosen...); }));
     };
     on(&ComputerMenu::takeBackChosen, &ComputerGame::takeBack);
     on(&ComputerMenu::hintChosen, &ComputerGame::findHint);
@@ -45,28 +50,15 @@ ComputerGame::ComputerGame(Game& game, const QString& language, ComputerMenu& me
 
     connect(&m_opponent, &ComputerOpponent::clickPoint, this, &ComputerGame::clickPoint);
     connect(&m_opponent, &ComputerOpponent::hintFound, this,
-            [this](const std::vector<int>& points) { guarded([&] { showHint(points); }); });
-    connect(&m_opponent, &ComputerOpponent::failed, this, [this](const QString& what) {
-        guarded([&] {
-            updateTakeBack();
-            emit message(computerText(ComputerText::SearchFailed, LANG)
-                             .arg(what.isEmpty() ? QStringLiteral("?") : what));
-        });
-    });
+            guarded([this](const std::vector<int>& points) { showHint(points); }));
+    connect(&m_opponent, &ComputerOpponent::failed, this, guarded([this](const QString& what) {
+        updateTakeBack();
+        emit message(computerText(ComputerText::SearchFailed, LANG)
+                         .arg(what.isEmpty() ? QStringLiteral("?") : what));
+    }));
 }
 
 ComputerGame::~ComputerGame() = default;
-
-template <class Handler> void ComputerGame::guarded(Handler&& handler) noexcept
-{
-    try {
-        handler();
-    } catch (const std::exception& e) {
-        emit error(QString::fromUtf8(e.what()));
-    } catch (...) {
-        emit error(QStringLiteral("Unknown error"));
-    }
-}
 
 int ComputerGame::person() const { return computerColour() == Red ? Blue : Red; }
 

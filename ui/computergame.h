@@ -77,8 +77,9 @@ signals:
     void error(const QString& what);
 
 private:
-    // Runs a handler of the opponent's answers; what escapes it goes out as error.
-    template <class Handler> void guarded(Handler&& handler) noexcept;
+    // A handler of the menu's choices and the opponent's answers, made safe: what escapes it goes
+    // out as error.
+    template <class Handler> auto guarded(Handler handler);
     int person() const;
     void updateTakeBack();
     void showHint(const std::vector<int>& points);

@@ -3,6 +3,7 @@
 #include "accessibility.h"
 #include "computergame.h"
 #include "computermenu.h"
+#include "guard.h"
 #include "helppage.h"
 #include "imagecontrol.h"
 #include "modalboxes.h"
@@ -18,8 +19,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
-#include <exception>
-#include <type_traits>
 
 namespace mlyn {
 
@@ -41,20 +40,7 @@ void setFittingText(QPushButton* button, const QString& text)
 
 template <class Handler> auto TForm1::guard(Handler handler)
 {
-    // Takes what the signal gives, and drops it for a handler that wants nothing (a triggered
-    // action's checked state, say).
-    return [this, handler](const auto&... arguments) noexcept {
-        try {
-            if constexpr (std::is_invocable_v<const Handler&, decltype(arguments)...>)
-                handler(arguments...);
-            else
-                handler();
-        } catch (const std::exception& e) {
-            reportError(QString::fromUtf8(e.what()));
-        } catch (...) {
-            reportError(QStringLiteral("Unknown error"));
-        }
-    };
+    return mlyn::guard([this](const QString& what) { reportError(what); }, std::move(handler));
 }
 
 TForm1::TForm1(ModalBoxes& boxes)

@@ -99,8 +99,7 @@ private:
     void hideSettings();
     void hideHelp();
     std::array<ImageControl*, 3> helpPages() const { return {Image2, Image4, Image5}; }
-    // The handler of an event, made safe: an error that escapes it is reported here and goes no
-    // further.
+    // The handler of an event, made safe: an error that escapes it is reported here.
     template <class Handler> auto guard(Handler handler);
     void reportError(const QString& text) noexcept;
 
