@@ -1,5 +1,6 @@
 #include "accessibility.h"
 
+#include "helppage.h"
 #include "imagecontrol.h"
 #include "texts.h"
 #include "unit1.h"
@@ -206,18 +207,11 @@ void describeForScreenReaders(TForm1& form)
     }
 
     // Each page is in a language of its own, the one the window speaks while it shows.
-    const struct {
-        ImageControl* page;
-        const char* language;
-        const char* path;
-    } pages[] = {{form.Image2, "sk", "data/napovedask.txt"},
-                 {form.Image4, "en", "data/napovedaen.txt"},
-                 {form.Image5, "de", "data/napovedade.txt"}};
-    for (const auto& [page, language, path] : pages) {
+    for (std::size_t i = 0; i < HelpPages.size(); ++i) {
         new ScreenReaderText(
-            page, QAccessible::Document,
-            [code = QString::fromLatin1(language)] { return text(HelpName, code); },
-            [file = path] { return helpText(file); });
+            form.helpPages()[i], QAccessible::Document,
+            [code = QString::fromLatin1(HelpPages[i].language)] { return text(HelpName, code); },
+            [file = HelpPages[i].path] { return helpText(file); });
     }
 }
 

@@ -75,6 +75,8 @@ public:
     void Button1Click();
     void NOVA_HRA();
     void VYPIS_NAPOVEDU();
+    // The help pages in the order of HelpPages.
+    std::array<ImageControl*, 3> helpPages() const { return {Image2, Image4, Image5}; }
 
     // From now on the computer plays one colour, in this game and every new one.
     void playAgainstComputer(ComputerSettings settings);
@@ -98,7 +100,6 @@ private:
     void createControls();
     void hideSettings();
     void hideHelp();
-    std::array<ImageControl*, 3> helpPages() const { return {Image2, Image4, Image5}; }
     // The handler of an event, made safe: an error that escapes it is reported here.
     template <class Handler> auto guard(Handler handler);
     void reportError(const QString& text) noexcept;
