@@ -1,6 +1,7 @@
 #include "computergame.h"
 
 #include "computermenu.h"
+#include "endreason.h"
 #include "guard.h"
 #include "levelsetting.h"
 #include "nullview.h"

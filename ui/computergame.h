@@ -2,10 +2,8 @@
 
 #include "boardpicture.h"
 #include "computeropponent.h"
-#include "endreason.h"
 #include "game.h"
 #include "turnhistory.h"
-#include "view.h"
 
 #include <QObject>
 #include <QString>

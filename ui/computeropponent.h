@@ -42,7 +42,7 @@ public:
     Level level() const { return m_settings.limits.level; }
     // From the computer's next search on.
     void setLevel(Level level);
-    // For the next game; the window starts one.
+    // For the next game, which the caller starts.
     void setColour(int colour);
 
     // True while the game waits for the computer; a person's click on the board then must

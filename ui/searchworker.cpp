@@ -75,7 +75,7 @@ void SearchWorker::think(const Game& game, std::vector<GameState> history,
             } catch (...) {
                 failed = true;
             }
-            // The thread goes on serving searches; the window decides what a failure means.
+            // The thread goes on serving searches; the one who asked decides what a failure means.
             QMetaObject::invokeMethod(
                 this,
                 [this, job, points, failed, what] {
