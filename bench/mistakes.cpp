@@ -85,10 +85,10 @@ int judge(Engine& engine, const Game& game, const JudgeLimits& limits,
             click(next, p);
         return -judge(engine, next, limits);
     }
-    SearchLimits l = limitsFor(Level::Hard);
-    l.time = limits.depth > 0 ? std::chrono::hours(1) : limits.time;
-    l.depth = limits.depth;
-    const std::vector<int> best = engine.chooseMove(game, l);
+    SearchLimits timed = limitsFor(Level::Hard);
+    timed.time = limits.time;
+    const std::vector<int> best = engine.chooseMove(
+        game, limits.depth > 0 ? limitsAtDepth(Level::Hard, limits.depth) : timed);
     if (preferred)
         *preferred = best;
     return engine.lastSearch().score;

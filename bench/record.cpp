@@ -70,9 +70,7 @@ Game replay(const Board& board, View& view, const std::vector<int>& clicks)
 std::vector<int> choose(Engine& engine, const Game& game, Level level, int depth,
                         std::uint64_t seed)
 {
-    SearchLimits limits = limitsFor(level);
-    limits.depth = depth;
-    limits.time = std::chrono::hours(1);
+    SearchLimits limits = limitsAtDepth(level, depth);
     limits.seed = seed;
     return engine.chooseMove(game, limits);
 }

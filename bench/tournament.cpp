@@ -517,11 +517,10 @@ double processCpuSeconds()
 Probe search(const char* name, const Game& game, int depth = 0)
 {
     Engine engine;
-    SearchLimits limits = limitsFor(Level::Hard);
-    limits.time = std::chrono::seconds(depth > 0 ? 60 : 1);
-    limits.depth = depth;
+    SearchLimits second = limitsFor(Level::Hard);
+    second.time = std::chrono::seconds(1);
     const double begin = threadCpuSeconds();
-    engine.chooseMove(game, limits);
+    engine.chooseMove(game, depth > 0 ? limitsAtDepth(Level::Hard, depth) : second);
     return {name, engine.lastSearch(), threadCpuSeconds() - begin};
 }
 

@@ -100,9 +100,7 @@ void playGame(const Board& board, const MoveGenerator& generator, const Evaluati
     game.start(board);
     std::mt19937_64 random(mix(o.seed) ^ mix(std::uint64_t(index) + 1));
     std::array<Engine, 2> engines{Engine(o.from), Engine(o.from)};
-    SearchLimits limits = limitsFor(Level::Normal);
-    limits.depth = o.depth;
-    limits.time = std::chrono::hours(1);
+    const SearchLimits limits = limitsAtDepth(Level::Normal, o.depth);
     const std::size_t first = samples.size();
     std::vector<int> sides;
     for (int turn = 0; turn < o.maxTurns && game.winner() == Empty; ++turn) {
