@@ -4,11 +4,11 @@
 // goals. Exits with a failure only when a player broke the rules of the harness (a move that is
 // not a complete turn, a winner the game did not announce), never for a missed goal.
 #include "board.h"
+#include "clickedturns.h"
 #include "dataerror.h"
 #include "engine.h"
 #include "game.h"
 #include "hash.h"
-#include "legalturns.h"
 #include "mistakes.h"
 #include "nullview.h"
 #include "pointlist.h"
@@ -38,6 +38,7 @@
 
 namespace {
 
+using namespace bench;
 using namespace mlyn;
 using Clock = std::chrono::steady_clock;
 
@@ -207,7 +208,7 @@ public:
     std::vector<int> turn(const Game& game, std::uint64_t seed) override
     {
         NullView view;
-        const std::vector<ClickedTurn> turns = legalTurns(game, view);
+        const std::vector<ClickedTurn> turns = turnsByClicking(game, view);
         if (turns.empty())
             return {};
         const std::vector<std::size_t> best = favourites(game, turns);
@@ -363,7 +364,7 @@ GameResult playGame(const Board& board, Player& first, Player& second, bool firs
         const std::vector<int> clicks = random ? opening.turn(game, seed) : player.turn(game, seed);
         if (clicks.empty()) {
             NullView scratch;
-            if (legalTurns(game, scratch).empty()) {
+            if (turnsByClicking(game, scratch).empty()) {
                 result.stuck = true;
                 return result;
             }
@@ -491,7 +492,7 @@ std::optional<Game> middleGame(const Board& board, View& view)
         game.HRAC2 += game.A[q].HRAC == Red;
     }
     NullView scratch;
-    if (game.winner() != Empty || legalTurns(game, scratch).empty())
+    if (game.winner() != Empty || turnsByClicking(game, scratch).empty())
         return std::nullopt;
     return game;
 }

@@ -1,10 +1,12 @@
-#include "legalturns.h"
+#include "clickedturns.h"
 
 #include <algorithm>
 #include <array>
 #include <tuple>
 
-namespace mlyn {
+namespace bench {
+
+using namespace mlyn;
 
 namespace {
 
@@ -28,7 +30,7 @@ struct State {
 
 } // namespace
 
-std::vector<ClickedTurn> legalTurns(const Game& game, View& view)
+std::vector<ClickedTurn> turnsByClicking(const Game& game, View& view)
 {
     std::vector<ClickedTurn> turns;
     if (!game.hasBoard() || game.winner() != Empty)
@@ -58,4 +60,4 @@ std::vector<ClickedTurn> legalTurns(const Game& game, View& view)
     return turns;
 }
 
-} // namespace mlyn
+} // namespace bench
