@@ -42,7 +42,7 @@ std::vector<ClickedTurn> turnsByClicking(const Game& game, View& view)
         const State before(from);
         for (int p = 1; p <= PointCount; ++p) {
             Game g(from, view);
-            g.click(from.A[p].X, from.A[p].Y);
+            g.clickPoint(p);
             clicks.push_back(p);
             const State after(g);
             if (g.winner() != Empty || g.toAct() != me) {

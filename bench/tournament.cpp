@@ -382,7 +382,7 @@ GameResult playGame(const Board& board, Player& first, Player& second, bool firs
                 return lose(side, "clicks outside the points " + describe(clicks));
             if (game.winner() != Empty || game.toAct() != side)
                 return lose(side, "clicks beyond the end of the turn " + describe(clicks));
-            game.click(game.A[p].X, game.A[p].Y);
+            game.clickPoint(p);
             history.update(game, Message{});
         }
         if (game.winner() == Empty && game.toAct() == side)

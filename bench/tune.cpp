@@ -89,8 +89,6 @@ int dot(const Vector& w, const Vector& f)
     return s;
 }
 
-void click(Game& game, int point) { game.click(game.A[point].X, game.A[point].Y); }
-
 // One game of the engine against itself; adds its positions to `samples`.
 void playGame(const Board& board, const MoveGenerator& generator, const Evaluation& check,
               const Options& o, int index, std::vector<Sample>& samples)
@@ -126,7 +124,7 @@ void playGame(const Board& board, const MoveGenerator& generator, const Evaluati
             clicks = engines[std::size_t(game.toAct() == Blue ? 0 : 1)].chooseMove(game, limits);
         }
         for (int p : clicks)
-            click(game, p);
+            game.clickPoint(p);
     }
     const int won = game.winner();
     for (std::size_t i = first; i < samples.size(); ++i)
