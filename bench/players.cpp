@@ -52,12 +52,13 @@ EnginePlayer::EnginePlayer(Level level, double timeScale, int threads,
     m_limits.time = moveTime(level, timeScale);
 }
 
-std::vector<int> EnginePlayer::turn(const Game& game, std::uint64_t seed)
+std::vector<int> EnginePlayer::turn(const Game& game, std::span<const GameState> history,
+                                    std::uint64_t seed)
 {
     SearchLimits limits = m_limits;
     limits.seed = seed;
     const auto begin = Clock::now();
-    std::vector<int> clicks = m_engine.chooseMove(game, limits);
+    std::vector<int> clicks = m_engine.chooseMove(game, limits, history);
     const auto spent = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - begin);
     times.longest = std::max(times.longest, spent);
     times.total += spent;
@@ -66,7 +67,8 @@ std::vector<int> EnginePlayer::turn(const Game& game, std::uint64_t seed)
     return clicks;
 }
 
-std::vector<int> ClickingPlayer::turn(const Game& game, std::uint64_t seed)
+std::vector<int> ClickingPlayer::turn(const Game& game, std::span<const GameState>,
+                                      std::uint64_t seed)
 {
     NullView view;
     const std::vector<ClickedTurn> turns = turnsByClicking(game, view);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,10 @@ struct MoveTimes {
 class Player {
 public:
     virtual ~Player() = default;
-    // The clicks of a complete turn for the side to act; empty when it has none.
-    virtual std::vector<int> turn(const mlyn::Game& game, std::uint64_t seed) = 0;
+    // The clicks of a complete turn for the side to act; empty when it has none. `history` is the
+    // game's past that can still come back, as TurnHistory::repeatable gives it.
+    virtual std::vector<int> turn(const mlyn::Game& game, std::span<const mlyn::GameState> history,
+                                  std::uint64_t seed) = 0;
     // What the last turn's search did, for a player that searches.
     virtual const mlyn::SearchInfo* lastSearch() const { return nullptr; }
 };
@@ -45,7 +48,8 @@ class EnginePlayer : public Player {
 public:
     EnginePlayer(mlyn::Level level, double timeScale, int threads,
                  const mlyn::EngineSettings& settings);
-    std::vector<int> turn(const mlyn::Game& game, std::uint64_t seed) override;
+    std::vector<int> turn(const mlyn::Game& game, std::span<const mlyn::GameState> history,
+                          std::uint64_t seed) override;
     const mlyn::SearchInfo* lastSearch() const override { return &m_engine.lastSearch(); }
     mlyn::Level level() const { return m_limits.level; }
 
@@ -60,7 +64,8 @@ private:
 // best, and draws one of those from the seed.
 class ClickingPlayer : public Player {
 public:
-    std::vector<int> turn(const mlyn::Game& game, std::uint64_t seed) override;
+    std::vector<int> turn(const mlyn::Game& game, std::span<const mlyn::GameState> history,
+                          std::uint64_t seed) override;
 
 protected:
     // The indexes of the turns liked best, in the order listed; never empty.

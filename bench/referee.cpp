@@ -57,7 +57,9 @@ GameResult playGame(const Board& board, Player& first, Player& second, const Gam
         Player& player = side == firstColour ? first : second;
         const std::uint64_t seed = mixSeeds(setup.seed, std::uint64_t(result.turns));
         const bool random = result.turns < setup.randomOpenings;
-        const std::vector<int> clicks = random ? opening.turn(game, seed) : player.turn(game, seed);
+        const std::vector<GameState> past = history.repeatable();
+        const std::vector<int> clicks =
+            random ? opening.turn(game, past, seed) : player.turn(game, past, seed);
         if (clicks.empty()) {
             NullView scratch;
             if (turnsByClicking(game, scratch).empty()) {

@@ -35,7 +35,8 @@ struct GameSetup {
 
 // Plays one game between two players on a game no one watches, clicking their turns as the
 // window would, and judges it: who won, a draw, or a player's clicks that were not one complete
-// turn, which lose it the game.
+// turn, which lose it the game. Each turn is asked for with the game's past that can still come
+// back, so that an engine sees the repetitions that the draw rule counts.
 GameResult playGame(const mlyn::Board& board, Player& first, Player& second,
                     const GameSetup& setup);
 
