@@ -67,6 +67,15 @@ SearchLimits limitsFor(Level level)
     return l;
 }
 
+SearchLimits limitsAtDepth(Level level, int depth)
+{
+    SearchLimits l = limitsFor(level);
+    l.depth = depth;
+    // Far beyond any depth searched to on purpose, and far from where the deadline overflows.
+    l.time = std::chrono::hours(1);
+    return l;
+}
+
 // A search of the same root beside the engine's own, on a thread of its own, writing to nothing
 // of the engine's but the table: its timing differs, so it fills the table with positions the
 // engine's search then finds ready (lazy SMP). Its choice is not used.

@@ -40,6 +40,9 @@ struct SearchLimits {
 };
 
 SearchLimits limitsFor(Level level);
+// The level's limits searching to exactly `depth` plies (1 and up) with time to spare, so that no
+// clock has a say: the same game gives the same answer on any machine, however loaded.
+SearchLimits limitsAtDepth(Level level, int depth);
 
 // What the last search did, for the benchmarks.
 struct SearchInfo {

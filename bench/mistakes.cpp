@@ -33,8 +33,6 @@ std::string valueText(int value)
     return text;
 }
 
-void click(Game& game, int point) { game.click(game.A[point].X, game.A[point].Y); }
-
 // The board as the tests write it: owners row by row from the top, rows apart.
 std::string pointsRow(const Game& game)
 {
@@ -64,7 +62,7 @@ std::string situation(const Game& game)
     std::snprintf(
         text, sizeof text, "%s, %s to act; on the board blue %d, red %d; in hand blue %d, red %d",
         game.POLOZENE < Placements ? "placing" : "moving", game.toAct() == Blue ? "blue" : "red",
-        blue, red, game.HRAC1 - blue, game.HRAC2 - red);
+        blue, red, game.stonesInHand(Blue), game.stonesInHand(Red));
     return text;
 }
 
@@ -82,13 +80,13 @@ int judge(Engine& engine, const Game& game, const JudgeLimits& limits,
         NullView view;
         Game next(game, view);
         for (int p : turns[0])
-            click(next, p);
+            next.clickPoint(p);
         return -judge(engine, next, limits);
     }
-    SearchLimits l = limitsFor(Level::Hard);
-    l.time = limits.depth > 0 ? std::chrono::hours(1) : limits.time;
-    l.depth = limits.depth;
-    const std::vector<int> best = engine.chooseMove(game, l);
+    SearchLimits timed = limitsFor(Level::Hard);
+    timed.time = limits.time;
+    const std::vector<int> best = engine.chooseMove(
+        game, limits.depth > 0 ? limitsAtDepth(Level::Hard, limits.depth) : timed);
     if (preferred)
         *preferred = best;
     return engine.lastSearch().score;
@@ -119,7 +117,7 @@ Judgement judgeGame(const Board& board, const std::vector<PlayedTurn>& game, int
         const bool ours = replay.toAct() == side && int(i) >= firstJudged;
         const Game before(replay, view);
         for (int p : game[i].clicks)
-            click(replay, p);
+            replay.clickPoint(p);
         if (!ours)
             continue;
         JudgedTurn t;

@@ -27,8 +27,6 @@ namespace {
 
 using namespace mlyn;
 
-void click(Game& g, int point) { g.click(g.A[point].X, g.A[point].Y); }
-
 std::string text(const std::vector<int>& points)
 {
     return points.empty() ? "-" : bench::pointList(points);
@@ -49,7 +47,7 @@ std::vector<int> randomGame(const Board& board, std::mt19937_64& random, int tur
         const std::vector<int>& pick = options[random() % options.size()];
         Game next = game;
         for (int p : pick)
-            click(next, p);
+            next.clickPoint(p);
         if (next.winner() != Empty)
             break;
         game = next;
@@ -63,16 +61,14 @@ Game replay(const Board& board, View& view, const std::vector<int>& clicks)
     Game game(view);
     game.start(board);
     for (int p : clicks)
-        click(game, p);
+        game.clickPoint(p);
     return game;
 }
 
 std::vector<int> choose(Engine& engine, const Game& game, Level level, int depth,
                         std::uint64_t seed)
 {
-    SearchLimits limits = limitsFor(level);
-    limits.depth = depth;
-    limits.time = std::chrono::hours(1);
+    SearchLimits limits = limitsAtDepth(level, depth);
     limits.seed = seed;
     return engine.chooseMove(game, limits);
 }
@@ -172,9 +168,12 @@ int main(int argc, char** argv)
         Game game = replay(board, view, clicks);
         if (i % 4 == 3) {
             for (const auto& t : legalTurns(game)) {
-                if (t.size() == 2 + (game.POLOZENE > Placements ? 1u : 0u)) {
+                Game closed = game;
+                for (auto p = t.begin(); p + 1 != t.end(); ++p)
+                    closed.clickPoint(*p);
+                if (closed.takeOwedBy() != Empty) {
                     clicks.insert(clicks.end(), t.begin(), t.end() - 1);
-                    game = replay(board, view, clicks);
+                    game = closed;
                     break;
                 }
             }

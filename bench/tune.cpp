@@ -89,8 +89,6 @@ int dot(const Vector& w, const Vector& f)
     return s;
 }
 
-void click(Game& game, int point) { game.click(game.A[point].X, game.A[point].Y); }
-
 // One game of the engine against itself; adds its positions to `samples`.
 void playGame(const Board& board, const MoveGenerator& generator, const Evaluation& check,
               const Options& o, int index, std::vector<Sample>& samples)
@@ -100,9 +98,7 @@ void playGame(const Board& board, const MoveGenerator& generator, const Evaluati
     game.start(board);
     std::mt19937_64 random(mix(o.seed) ^ mix(std::uint64_t(index) + 1));
     std::array<Engine, 2> engines{Engine(o.from), Engine(o.from)};
-    SearchLimits limits = limitsFor(Level::Normal);
-    limits.depth = o.depth;
-    limits.time = std::chrono::hours(1);
+    const SearchLimits limits = limitsAtDepth(Level::Normal, o.depth);
     const std::size_t first = samples.size();
     std::vector<int> sides;
     for (int turn = 0; turn < o.maxTurns && game.winner() == Empty; ++turn) {
@@ -128,7 +124,7 @@ void playGame(const Board& board, const MoveGenerator& generator, const Evaluati
             clicks = engines[std::size_t(game.toAct() == Blue ? 0 : 1)].chooseMove(game, limits);
         }
         for (int p : clicks)
-            click(game, p);
+            game.clickPoint(p);
     }
     const int won = game.winner();
     for (std::size_t i = first; i < samples.size(); ++i)

@@ -315,8 +315,8 @@ Game gameAt(View& view, const Board& board, const char* stones, int turn, int bl
 
 SearchLimits depthLimits(Level level, int depth)
 {
-    SearchLimits l = limitsFor(level);
-    l.depth = depth;
+    SearchLimits l = limitsAtDepth(level, depth);
+    // A search gone astray fails its test in half a minute instead of an hour.
     l.time = std::chrono::seconds(30);
     return l;
 }
@@ -658,9 +658,7 @@ void TestEngine::keepsItsTurnsAtFixedDepth()
     g.start(standardBoard());
     for (int p : clicks)
         click(g, p);
-    SearchLimits limits = depthLimits(Level::Normal, 5);
-    limits.time = std::chrono::hours(1);
-    const std::vector<int> move = Engine().chooseMove(g, limits);
+    const std::vector<int> move = Engine().chooseMove(g, limitsAtDepth(Level::Normal, 5));
     QCOMPARE(QList<int>(move.begin(), move.end()), chosen);
 }
 

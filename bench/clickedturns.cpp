@@ -1,10 +1,12 @@
-#include "legalturns.h"
+#include "clickedturns.h"
 
 #include <algorithm>
 #include <array>
 #include <tuple>
 
-namespace mlyn {
+namespace bench {
+
+using namespace mlyn;
 
 namespace {
 
@@ -28,7 +30,7 @@ struct State {
 
 } // namespace
 
-std::vector<ClickedTurn> legalTurns(const Game& game, View& view)
+std::vector<ClickedTurn> turnsByClicking(const Game& game, View& view)
 {
     std::vector<ClickedTurn> turns;
     if (!game.hasBoard() || game.winner() != Empty)
@@ -40,7 +42,7 @@ std::vector<ClickedTurn> legalTurns(const Game& game, View& view)
         const State before(from);
         for (int p = 1; p <= PointCount; ++p) {
             Game g(from, view);
-            g.click(from.A[p].X, from.A[p].Y);
+            g.clickPoint(p);
             clicks.push_back(p);
             const State after(g);
             if (g.winner() != Empty || g.toAct() != me) {
@@ -58,4 +60,4 @@ std::vector<ClickedTurn> legalTurns(const Game& game, View& view)
     return turns;
 }
 
-} // namespace mlyn
+} // namespace bench

@@ -1,21 +1,22 @@
 // The benchmark's random and greedy players choose among these turns, so a turn missed or
 // counted twice would skew the tournament.
-#include "legalturns.h"
+#include "clickedturns.h"
 #include "nullview.h"
 
 #include <QtTest>
 
+using namespace bench;
 using namespace mlyn;
 using namespace testing;
 
-class TestLegalTurns : public QObject {
+class TestClickedTurns : public QObject {
     Q_OBJECT
 private slots:
     void counts_data();
     void counts();
 };
 
-void TestLegalTurns::counts_data()
+void TestClickedTurns::counts_data()
 {
     QTest::addColumn<QString>("owners");
     QTest::addColumn<int>("turn");
@@ -38,7 +39,7 @@ void TestLegalTurns::counts_data()
     QTest::newRow("won: red has two stones") << "bb. ... ... ...... ... ... r.r" << 19 << 0 << 0;
 }
 
-void TestLegalTurns::counts()
+void TestClickedTurns::counts()
 {
     QFETCH(QString, owners);
     QFETCH(int, turn);
@@ -55,7 +56,7 @@ void TestLegalTurns::counts()
     game.HRAC2 = turn < Placements ? red + StonesPerPlayer - turn / 2 : red;
 
     const int side = game.toAct();
-    const std::vector<ClickedTurn> turns = legalTurns(game, view);
+    const std::vector<ClickedTurn> turns = turnsByClicking(game, view);
     QCOMPARE(int(turns.size()), expected);
     for (const ClickedTurn& t : turns) {
         // Replayed click by click, the turn stays the side's until its last click.
@@ -69,5 +70,5 @@ void TestLegalTurns::counts()
     }
 }
 
-QTEST_APPLESS_MAIN(TestLegalTurns)
-#include "tst_legalturns.moc"
+QTEST_APPLESS_MAIN(TestClickedTurns)
+#include "tst_clickedturns.moc"
