@@ -4,6 +4,7 @@
 #include "texttable.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -159,63 +160,55 @@ int intOption(int argc, char* argv[], const char* name, int fallback)
     return fallback;
 }
 
-} // namespace
+// One of the start-up programs and what its runs measured.
+struct Program {
+    const char* path;
+    std::vector<std::string> args;
+    std::vector<double> time, memory;
+};
 
-int main(int argc, char* argv[])
+constexpr int ProgramCount = 3;
+using Programs = std::array<Program, ProgramCount>; // the game, an empty window, one of its size
+
+void measureStartUp(Programs& programs, int runs)
 {
-    const int runs = std::max(1, intOption(argc, argv, "--runs", 15));
-    const int windowClicks = std::max(1, intOption(argc, argv, "--window-clicks", 20000));
-    const int coreClicks = std::max(1, intOption(argc, argv, "--core-clicks", 1000000));
-    const int newGames = std::max(1, intOption(argc, argv, "--new-games", 200));
-
-    // Every program on the same platform plugin, the one the tests use, so no display is needed.
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-
-    // The game reads data/ from its working directory; a copy keeps the checkout out of reach.
-    std::string pattern = (fs::temp_directory_path() / "mlyn-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        fail(std::string("mkdtemp: ") + std::strerror(errno));
-    scratch = pattern;
-    fs::copy(MLYN_DATA_DIR, scratch / "data", fs::copy_options::recursive);
-
     std::printf("Start-up: %d runs of each program, taking turns, after one unmeasured run each\n",
                 runs);
     std::fflush(stdout);
-    // The game's window has an 800 x 580 client area below its menu bar.
-    const std::vector<std::string> sized{"--client", "800x580"};
-    struct Program {
-        const char* path;
-        std::vector<std::string> args;
-        std::vector<double> time, memory;
-    };
-    Program programs[] = {{MLYN_FIRST_PAINT, {}, {}, {}},
-                          {EMPTY_FIRST_PAINT, {}, {}, {}},
-                          {EMPTY_FIRST_PAINT, sized, {}, {}}};
-    constexpr int ProgramCount = 3;
     for (const Program& p : programs)
         runChild(p.path, p.args);
     for (int i = 0; i < runs; ++i) {
         // Taking turns, and changing who goes first, spreads any drift of the machine evenly.
         for (int k = 0; k < ProgramCount; ++k) {
-            Program& p = programs[(i + k) % ProgramCount];
+            Program& p = programs[std::size_t((i + k) % ProgramCount)];
             const Run r = runChild(p.path, p.args);
             p.time.push_back(r.milliseconds);
             p.memory.push_back(r.megabytes);
         }
     }
+}
+
+std::array<double, ProgramCount> countInstructions(const Programs& programs)
+{
     const std::string valgrind = onPath("valgrind");
     if (valgrind.empty())
         fail("valgrind is missing: run scripts/bench, which installs it");
     std::printf("Start-up instructions: each program once under callgrind\n");
     std::fflush(stdout);
-    double counted[ProgramCount];
-    for (int k = 0; k < ProgramCount; ++k)
+    std::array<double, ProgramCount> counted{};
+    for (std::size_t k = 0; k < programs.size(); ++k)
         counted[k] = instructions(valgrind, programs[k].path, programs[k].args);
+    return counted;
+}
 
-    const Program& game = programs[0];
-    const Program& empty = programs[1];
-    const Program& emptySized = programs[2];
+struct Measured {
+    double median = -1, mean = -1;
+    long count = 0;
+};
 
+// The figures of the clicks and New games, by the names the play benchmark prints them under.
+std::map<std::string, Measured> measurePlay(int coreClicks, int windowClicks, int newGames)
+{
     std::printf("Clicks and New game: %d clicks on the core, %d through the window, %d New games\n",
                 coreClicks, windowClicks, newGames);
     std::fflush(stdout);
@@ -224,12 +217,6 @@ int main(int argc, char* argv[])
              {"--core-clicks", std::to_string(coreClicks), "--window-clicks",
               std::to_string(windowClicks), "--new-games", std::to_string(newGames)},
              &output);
-    fs::remove_all(scratch);
-
-    struct Measured {
-        double median = -1, mean = -1;
-        long count = 0;
-    };
     std::map<std::string, Measured> play;
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);) {
@@ -243,7 +230,15 @@ int main(int argc, char* argv[])
          {"core_click", "window_click", "window_click_painted", "new_game", "new_game_repaint"})
         if (!play.count(name))
             fail(std::string("no figure for ") + name + " in:\n" + output);
+    return play;
+}
 
+void report(const Programs& programs, const std::array<double, ProgramCount>& counted,
+            std::map<std::string, Measured>& play)
+{
+    const Program& game = programs[0];
+    const Program& empty = programs[1];
+    const Program& emptySized = programs[2];
     const double startMlyn = median(game.time), startEmpty = median(empty.time);
     const double memMlyn = median(game.memory), memEmpty = median(empty.memory);
     const double startSized = median(emptySized.time), memSized = median(emptySized.memory);
@@ -304,5 +299,36 @@ int main(int argc, char* argv[])
         "Window clicks: %ld, each a press and a release sent to the window (QWindow) and the "
         "event loop run until idle, repaint included; %ld of them repainted the board\n",
         window.count, painted.count);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const int runs = std::max(1, intOption(argc, argv, "--runs", 15));
+    const int windowClicks = std::max(1, intOption(argc, argv, "--window-clicks", 20000));
+    const int coreClicks = std::max(1, intOption(argc, argv, "--core-clicks", 1000000));
+    const int newGames = std::max(1, intOption(argc, argv, "--new-games", 200));
+
+    // Every program on the same platform plugin, the one the tests use, so no display is needed.
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+
+    // The game reads data/ from its working directory; a copy keeps the checkout out of reach.
+    std::string pattern = (fs::temp_directory_path() / "mlyn-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        fail(std::string("mkdtemp: ") + std::strerror(errno));
+    scratch = pattern;
+    fs::copy(MLYN_DATA_DIR, scratch / "data", fs::copy_options::recursive);
+
+    // The game's window has an 800 x 580 client area below its menu bar.
+    const std::vector<std::string> sized{"--client", "800x580"};
+    Programs programs{{{MLYN_FIRST_PAINT, {}, {}, {}},
+                       {EMPTY_FIRST_PAINT, {}, {}, {}},
+                       {EMPTY_FIRST_PAINT, sized, {}, {}}}};
+    measureStartUp(programs, runs);
+    const std::array<double, ProgramCount> counted = countInstructions(programs);
+    std::map<std::string, Measured> play = measurePlay(coreClicks, windowClicks, newGames);
+    fs::remove_all(scratch);
+    report(programs, counted, play);
     return EXIT_SUCCESS;
 }

@@ -5,6 +5,7 @@
 #include "nullview.h"
 #include "pointlist.h"
 #include "scores.h"
+#include "turnhistory.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -66,10 +67,11 @@ std::string situation(const Game& game)
     return text;
 }
 
-// The value of the game for its side to act by the longer search. A forced turn is played out
-// first: the engine answers one without searching, and so without a value.
-int judge(Engine& engine, const Game& game, const JudgeLimits& limits,
-          std::vector<int>* preferred = nullptr)
+// The value of the game for its side to act by the longer search, which is told the game's past
+// as the players were. A forced turn is played out first: the engine answers one without
+// searching, and so without a value.
+int judge(Engine& engine, const Game& game, std::vector<GameState> history,
+          const JudgeLimits& limits, std::vector<int>* preferred = nullptr)
 {
     if (const int won = game.winner(); won != Empty)
         return won == game.toAct() ? Mate : -Mate;
@@ -81,12 +83,14 @@ int judge(Engine& engine, const Game& game, const JudgeLimits& limits,
         Game next(game, view);
         for (int p : turns[0])
             next.clickPoint(p);
-        return -judge(engine, next, limits);
+        // The engine keeps of the past only what can come back to the position it is asked about.
+        history.push_back(game.state());
+        return -judge(engine, next, std::move(history), limits);
     }
     SearchLimits timed = limitsFor(Level::Hard);
     timed.time = limits.time;
     const std::vector<int> best = engine.chooseMove(
-        game, limits.depth > 0 ? limitsAtDepth(Level::Hard, limits.depth) : timed);
+        game, limits.depth > 0 ? limitsAtDepth(Level::Hard, limits.depth) : timed, history);
     if (preferred)
         *preferred = best;
     return engine.lastSearch().score;
@@ -111,19 +115,23 @@ Judgement judgeGame(const Board& board, const std::vector<PlayedTurn>& game, int
     Game replay(view);
     replay.start(board);
     Engine engine(limits.settings);
+    TurnHistory history;
+    history.start(replay, Message{});
     Judgement verdict;
     int largestLoss = 0;
     for (std::size_t i = 0; i < game.size() && !verdict.mistake; ++i) {
         const bool ours = replay.toAct() == side && int(i) >= firstJudged;
         const Game before(replay, view);
+        const std::vector<GameState> pastBefore = history.repeatable();
         for (int p : game[i].clicks)
             replay.clickPoint(p);
+        history.update(replay, Message{});
         if (!ours)
             continue;
         JudgedTurn t;
         std::vector<int> preferred;
-        t.before = judge(engine, before, limits, &preferred);
-        t.after = -judge(engine, replay, limits);
+        t.before = judge(engine, before, pastBefore, limits, &preferred);
+        t.after = -judge(engine, replay, history.repeatable(), limits);
         t.playedPreferred = preferred == game[i].clicks;
         ++verdict.judged;
         verdict.trail.emplace_back(int(i), t.before);

@@ -17,6 +17,7 @@
 #include "hash.h"
 #include "movegenerator.h"
 #include "nullview.h"
+#include "turnhistory.h"
 
 #include <array>
 #include <cmath>
@@ -96,6 +97,9 @@ void playGame(const Board& board, const MoveGenerator& generator, const Evaluati
     NullView view;
     Game game(view);
     game.start(board);
+    // The engines are told the game's past, so that they do not go round in circles.
+    TurnHistory history;
+    history.start(game, Message{});
     std::mt19937_64 random(mix(o.seed) ^ mix(std::uint64_t(index) + 1));
     std::array<Engine, 2> engines{Engine(o.from), Engine(o.from)};
     const SearchLimits limits = limitsAtDepth(Level::Normal, o.depth);
@@ -121,10 +125,12 @@ void playGame(const Board& board, const MoveGenerator& generator, const Evaluati
             }
             samples.push_back(s);
             sides.push_back(game.toAct());
-            clicks = engines[std::size_t(game.toAct() == Blue ? 0 : 1)].chooseMove(game, limits);
+            clicks = engines[std::size_t(game.toAct() == Blue ? 0 : 1)].chooseMove(
+                game, limits, history.repeatable());
         }
         for (int p : clicks)
             game.clickPoint(p);
+        history.update(game, Message{});
     }
     const int won = game.winner();
     for (std::size_t i = first; i < samples.size(); ++i)
