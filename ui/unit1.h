@@ -1,7 +1,6 @@
 #pragma once
 
 #include "boardpicture.h"
-#include "engine.h"
 #include "game.h"
 #include "turnhistory.h"
 #include "view.h"
@@ -57,8 +56,8 @@ public:
     QAction* MenuItem4 = nullptr;
     QAction* MenuItem3 = nullptr;
     QAction* MenuItem2 = nullptr;
-    // The commands of the game against the computer's menu, after the four; a game of two people
-    // has none of them.
+    // The commands of the game against the computer (its menu's), after the four; a game of two
+    // people has none of them.
     QAction* MenuTakeBack = nullptr;
     QAction* MenuHint = nullptr;
     QMenu* MenuComputer = nullptr;
