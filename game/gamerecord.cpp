@@ -90,10 +90,11 @@ public:
         if (name.empty() || m_at >= m_text.size() || m_text[m_at] != '"')
             return false;
         for (++m_at; m_at < m_text.size() && m_text[m_at] != '"'; ++m_at) {
-            if (m_text[m_at] == '\n')
-                return false;
             if (m_text[m_at] == '\\' && m_at + 1 < m_text.size())
                 ++m_at;
+            // A tag is one line, an escaped line end included.
+            if (m_text[m_at] == '\n')
+                return false;
             value += m_text[m_at];
         }
         if (m_at >= m_text.size())

@@ -112,6 +112,8 @@ void TestGameRecord::namesWhatIsWrong_data()
         << QByteArray("[Blue \"\xc3\"]") << RecordError::NotUtf8 << 0 << "";
     QTest::newRow("a tag not closed") << QByteArray("[Blue \"Ann\"]\n[Red \"Bob\n\n1. a7")
                                       << RecordError::TagNotClosed << 2 << "";
+    QTest::newRow("a line end escaped in a tag")
+        << QByteArray("[Blue \"Ann\\\nBob\"]") << RecordError::TagNotClosed << 1 << "";
     QTest::newRow("a comment not closed")
         << QByteArray("1. a7 {never\nclosed") << RecordError::CommentNotClosed << 1 << "";
     QTest::newRow("not a point") << QByteArray("1. a7 b6\n2. d8") << RecordError::NotAPoint << 2
