@@ -43,6 +43,7 @@ TurnHistory::State TurnHistory::stateOf(const Game& game, Message status)
 void TurnHistory::start(const Game& game, Message status)
 {
     m_states.clear();
+    m_undone.clear();
     m_states.push_back(stateOf(game, status));
 }
 
@@ -56,6 +57,15 @@ bool TurnHistory::update(const Game& game, Message status)
     if (game.POLOZENE == last.POLOZENE && game.HRAC1 == last.HRAC1 && game.HRAC2 == last.HRAC2)
         return false;
     m_states.push_back(stateOf(game, status));
+    // The turn taken back made again keeps the ones after it for redo; any other forgets them.
+    if (!m_undone.empty()) {
+        const GameState& undone = m_undone.front().game;
+        if (sameOwners(undone.A, game.A) && undone.POLOZENE == game.POLOZENE &&
+            undone.HRAC1 == game.HRAC1 && undone.HRAC2 == game.HRAC2)
+            m_undone.erase(m_undone.begin());
+        else
+            m_undone.clear();
+    }
     return true;
 }
 
@@ -81,8 +91,22 @@ std::optional<Message> TurnHistory::takeBack(Game& game, int player)
         return std::nullopt;
     game.restore(m_states[i].game);
     const Message status = m_states[i].status;
+    m_undone.insert(m_undone.begin(), m_states.begin() + i + 1, m_states.end());
     m_states.resize(i + 1);
     return status;
+}
+
+std::optional<Message> TurnHistory::redo(Game& game, int player)
+{
+    if (m_undone.empty())
+        return std::nullopt;
+    std::size_t n = 0;
+    while (n < m_undone.size() && (n == 0 || m_undone[n - 1].toAct != player))
+        ++n;
+    m_states.insert(m_states.end(), m_undone.begin(), m_undone.begin() + long(n));
+    m_undone.erase(m_undone.begin(), m_undone.begin() + long(n));
+    game.restore(m_states.back().game);
+    return m_states.back().status;
 }
 
 Draw TurnHistory::draw() const

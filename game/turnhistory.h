@@ -44,8 +44,16 @@ public:
     // Puts the game back at the start of the player's last turn begun before the current state:
     // the start of the turn in progress when the player is in the middle of one, else the turn
     // before the last complete one of the player's, with every turn after it forgotten. Returns
-    // what the status box said then. Nothing changes when canTakeBack is false.
+    // what the status box said then. Nothing changes when canTakeBack is false. The turns taken
+    // back are kept for redo until a different turn is made.
     std::optional<Message> takeBack(Game& game, int player);
+
+    // Whether redo has turns taken back to play again.
+    bool canRedo() const { return !m_undone.empty(); }
+    // Puts the game back at the start of the player's next turn among those taken back, or after
+    // the last of them; returns what the status box said then. Nothing changes when canRedo is
+    // false.
+    std::optional<Message> redo(Game& game, int player);
 
     // Whether the game as recorded has ended in a draw.
     Draw draw() const;
@@ -70,6 +78,7 @@ private:
     int takeBackTarget(const Game& game, int player) const;
 
     std::vector<State> m_states;
+    std::vector<State> m_undone; // taken back, the earliest first
 };
 
 } // namespace mlyn

@@ -69,6 +69,8 @@ class TestTurnHistory : public QObject {
 private slots:
     void takeBack_data();
     void takeBack();
+    void redo_data();
+    void redo();
     void lastTurn_data();
     void lastTurn();
     void draws_data();
@@ -145,6 +147,54 @@ void TestTurnHistory::takeBack()
     played->click(all[backTo]);
     expected->click(all[backTo]);
     QCOMPARE(describe(played->game), describe(expected->game));
+}
+
+void TestTurnHistory::redo_data()
+{
+    QTest::addColumn<int>("backs");
+    QTest::addColumn<QString>("between"); // clicks after taking back
+    QTest::addColumn<int>("redos");
+    QTest::addColumn<int>("at"); // the game as it was after this many of the clicks 1 10 2 11 4 13
+    QTest::addColumn<bool>("more"); // left to redo
+    QTest::newRow("redo undoes a take back") << 1 << "" << 1 << 6 << false;
+    QTest::newRow("back twice, forward twice") << 2 << "" << 2 << 6 << false;
+    QTest::newRow("back twice, forward once") << 2 << "" << 1 << 4 << true;
+    QTest::newRow("the turns taken back made again keep the rest")
+        << 2 << "2 11" << 1 << 6 << false;
+    QTest::newRow("another turn forgets them") << 1 << "5" << 0 << -1 << false;
+    QTest::newRow("a new game forgets them") << 1 << "new" << 0 << -1 << false;
+}
+
+void TestTurnHistory::redo()
+{
+    QFETCH(int, backs);
+    QFETCH(QString, between);
+    QFETCH(int, redos);
+    QFETCH(int, at);
+    QFETCH(bool, more);
+    const std::vector<int> all = points(QStringLiteral("1 10 2 11 4 13"));
+    Recorded game;
+    game.click(all);
+    for (int i = 0; i < backs; ++i)
+        QVERIFY(game.history.takeBack(game.game, Blue));
+    if (between == QLatin1String("new"))
+        game.history.start(game.game, Message::BlueToPlace);
+    else
+        game.click(points(between));
+    for (int i = 0; i < redos; ++i)
+        QVERIFY(game.history.redo(game.game, Blue));
+    QCOMPARE(game.history.canRedo(), more);
+    if (!more)
+        QVERIFY(!game.history.redo(game.game, Blue));
+    if (at < 0)
+        return;
+    Recorded expected;
+    expected.click(std::vector<int>(all.begin(), all.begin() + at));
+    QCOMPARE(describe(game.game), describe(expected.game));
+    // The history goes on from there as if the turns had never been taken back.
+    QVERIFY(game.history.takeBack(game.game, Blue));
+    QVERIFY(expected.history.takeBack(expected.game, Blue));
+    QCOMPARE(describe(game.game), describe(expected.game));
 }
 
 void TestTurnHistory::lastTurn_data()
