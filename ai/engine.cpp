@@ -12,6 +12,7 @@
 #include "transpositiontable.h"
 
 #include <algorithm>
+#include <iterator>
 #include <system_error>
 #include <thread>
 
@@ -43,16 +44,19 @@ bool nearEndgames(const Position& p)
 
 } // namespace
 
+// In the order of the Level enum.
+constexpr const char* LevelNames[] = {"easy", "normal", "hard"};
+
 std::optional<Level> levelFromName(std::string_view name)
 {
-    if (name == "easy")
-        return Level::Easy;
-    if (name == "normal")
-        return Level::Normal;
-    if (name == "hard")
-        return Level::Hard;
+    for (std::size_t i = 0; i < std::size(LevelNames); ++i) {
+        if (name == LevelNames[i])
+            return Level(i);
+    }
     return std::nullopt;
 }
+
+const char* levelName(Level level) { return LevelNames[std::size_t(level)]; }
 
 // Hard's three seconds were set by matches against normal: with one second a move it lost about
 // one game in fifty, by placing turns whose refutation lay deeper than a second's search; with

@@ -18,6 +18,7 @@ namespace mlyn {
 enum class Level { Easy, Normal, Hard };
 
 std::optional<Level> levelFromName(std::string_view name); // "easy", "normal", "hard"
+const char* levelName(Level level);                        // the name levelFromName reads
 
 struct SearchLimits {
     Level level = Level::Normal;

@@ -25,11 +25,6 @@ int stonesInMills(const Game& game, int owner)
 
 } // namespace
 
-const char* levelName(Level level)
-{
-    return level == Level::Easy ? "easy" : level == Level::Normal ? "normal" : "hard";
-}
-
 std::chrono::milliseconds moveTime(Level level, double timeScale)
 {
     const double scaled = double(limitsFor(level).time.count()) * timeScale;

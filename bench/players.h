@@ -17,8 +17,6 @@ namespace bench {
 
 inline constexpr int LevelCount = 3;
 
-const char* levelName(mlyn::Level level); // "easy", "normal", "hard"
-
 // The level's time a move cut or stretched by `timeScale`, never below a millisecond.
 std::chrono::milliseconds moveTime(mlyn::Level level, double timeScale);
 

@@ -188,20 +188,8 @@ std::string writeRecord(const GameRecord& record, const PointNames& names)
         }
         line += (line.empty() ? "" : " ") + word;
     };
-    // The game's text is cut at its blanks, but a turn stays beside its number.
-    std::string pending;
-    const std::string game = names.game(record.turns);
-    for (std::size_t at = 0; at <= game.size();) {
-        const std::size_t end = std::min(game.find(' ', at), game.size());
-        const std::string word = game.substr(at, end - at);
-        at = end + 1;
-        if (!word.empty() && (word.back() == '.' || word == "...")) {
-            pending += pending.empty() ? word : ' ' + word;
-            continue;
-        }
-        add(pending.empty() ? word : pending + ' ' + word);
-        pending.clear();
-    }
+    for (const std::string& turn : names.numberedTurns(record.turns))
+        add(turn);
     if (const std::string result = record.tag("Result"); isResult(result))
         add(result);
     if (!line.empty())
@@ -281,7 +269,7 @@ std::variant<GameRecord, RecordError> readRecord(std::string_view text, const Bo
             game.clickPoint(turn->taken);
         const TurnChange made = changeOf(before.A, game.A, mover);
         const bool complete = game.atTurnStart() || game.winner() != Empty;
-        if (!complete || !sameChange(made, *turn) || (!owed && turn->taken != 0))
+        if (!complete || !sameChange(made, *turn))
             return RecordError{RecordError::IllegalTurn, line, std::string(rest)};
         record.turns.push_back(made);
     }

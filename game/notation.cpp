@@ -87,21 +87,28 @@ std::optional<TurnChange> PointNames::readTurn(std::string_view text) const
     return std::nullopt;
 }
 
-std::string PointNames::game(const std::vector<TurnChange>& turns) const
+std::vector<std::string> PointNames::numberedTurns(const std::vector<TurnChange>& turns) const
 {
-    std::string text;
+    std::vector<std::string> written;
     int number = 1;
     for (std::size_t i = 0; i < turns.size(); ++i) {
-        if (!text.empty())
-            text += ' ';
+        std::string text;
         if (turns[i].player == Blue)
-            text += std::to_string(number) + ". ";
+            text = std::to_string(number) + ". ";
         else if (i == 0)
-            text += std::to_string(number) + ". ... ";
-        text += turn(turns[i]);
+            text = std::to_string(number) + ". ... ";
+        written.push_back(text + turn(turns[i]));
         if (turns[i].player != Blue)
             ++number;
     }
+    return written;
+}
+
+std::string PointNames::game(const std::vector<TurnChange>& turns) const
+{
+    std::string text;
+    for (const std::string& t : numberedTurns(turns))
+        text += (text.empty() ? "" : " ") + t;
     return text;
 }
 

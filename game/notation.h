@@ -34,6 +34,9 @@ public:
     std::optional<TurnChange> readTurn(std::string_view text) const;
     // A game's turns, a number before each pair, blue's first: "1. d2 d6 2. b4xd6".
     std::string game(const std::vector<TurnChange>& turns) const;
+    // The same, a turn at a time, each with its number before it where it has one: "1. d2",
+    // "d6", "2. b4xd6"; a line of a game's text breaks between them.
+    std::vector<std::string> numberedTurns(const std::vector<TurnChange>& turns) const;
 
 private:
     std::array<std::string, PointCount + 1> m_names;

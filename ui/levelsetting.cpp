@@ -9,20 +9,6 @@ namespace {
 
 const QString LevelKey = QStringLiteral("computer/level");
 
-// Named as the command line names them, so that the file reads as the option does.
-QString levelName(Level level)
-{
-    switch (level) {
-    case Level::Easy:
-        return QStringLiteral("easy");
-    case Level::Hard:
-        return QStringLiteral("hard");
-    case Level::Normal:
-        break;
-    }
-    return QStringLiteral("normal");
-}
-
 // ~/.config/mlyn/mlyn.ini on Linux.
 std::unique_ptr<QSettings> openSettings()
 {
@@ -47,7 +33,8 @@ void storeLevel(Level level)
     // A file that could not be read is left alone rather than written over with one key.
     if (settings->status() != QSettings::NoError)
         return;
-    settings->setValue(LevelKey, levelName(level));
+    // Named as the command line names them, so that the file reads as the option does.
+    settings->setValue(LevelKey, QString::fromLatin1(levelName(level)));
 }
 
 } // namespace mlyn
