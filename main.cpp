@@ -2,9 +2,11 @@
 #include "computeropponent.h"
 #include "levelsetting.h"
 #include "modalboxes.h"
+#include "recordfile.h"
 #include "unit1.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <cstdio>
 
 int main(int argc, char* argv[])
@@ -21,17 +23,31 @@ int main(int argc, char* argv[])
         std::fputs(options.error.toLocal8Bit().constData(), stderr);
         return *options.exitCode;
     }
+    // A file that cannot be read is a mistake on the command line, said before any window.
+    QByteArray record;
+    if (!options.open.isEmpty()) {
+        auto read = mlyn::readGameFile(options.open);
+        if (const QString* why = std::get_if<QString>(&read)) {
+            std::fprintf(stderr, "%s: %s: %s\n", qPrintable(QFileInfo(arguments[0]).fileName()),
+                         qPrintable(options.open), qPrintable(*why));
+            return mlyn::UsageError;
+        }
+        record = std::get<QByteArray>(std::move(read));
+    }
 
     QApplication application(argc, argv);
     // Lets the desktop match the window to its menu entry, Wayland included.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.mlyn.Mlyn"));
     mlyn::ModalBoxes boxes;
     mlyn::TForm1 Form1(boxes);
-    if (options.computer != mlyn::Empty) {
+    if (options.computer != mlyn::Empty || !options.open.isEmpty()) {
         mlyn::ComputerSettings settings;
-        settings.colour = options.computer;
+        settings.colour = options.computer == mlyn::Empty ? mlyn::Red : options.computer;
         settings.limits = mlyn::limitsFor(options.level.value_or(mlyn::storedLevel()));
-        Form1.playAgainstComputer(std::move(settings));
+        // An unfinished game is taken up again unless another one is opened.
+        Form1.playAgainstComputer(std::move(settings), options.open.isEmpty());
+        if (!options.open.isEmpty())
+            Form1.openGame(record, options.open, options.computer, options.level);
     }
     Form1.show();
     return application.exec();

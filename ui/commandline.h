@@ -13,6 +13,7 @@ namespace mlyn {
 struct CommandLine {
     int computer = Empty;       // the colour the computer plays, Blue or Red; Empty for two people
     std::optional<Level> level; // as --level gives it
+    QString open;               // the record --open names; empty for none
     // Set when the program is to end at once with this status, without a window, after writing
     // output to stdout and error to stderr: for --help, --version and every mistake.
     std::optional<int> exitCode;

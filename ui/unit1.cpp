@@ -260,7 +260,9 @@ void TForm1::VYPIS_NAPOVEDU()
     }
 }
 
-void TForm1::playAgainstComputer(ComputerSettings settings)
+void TForm1::openGame(const QByteArray&, const QString&, int, std::optional<Level>) {}
+
+void TForm1::playAgainstComputer(ComputerSettings settings, bool)
 {
     if (!m_computerMenu) {
         m_computerMenu = new ComputerMenu(*menuBar(), *Memo1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "boardpicture.h"
+#include "engine.h"
 #include "game.h"
 #include "turnhistory.h"
 #include "view.h"
@@ -77,8 +78,16 @@ public:
     // The help pages in the order of HelpPages.
     std::array<ImageControl*, 3> helpPages() const { return {Image2, Image4, Image5}; }
 
-    // From now on the computer plays one colour, in this game and every new one.
-    void playAgainstComputer(ComputerSettings settings);
+    // From now on the computer plays one colour, in this game and every new one. With resume, the
+    // game against the computer left unfinished last time is taken up again, its level and
+    // colour with it.
+    void playAgainstComputer(ComputerSettings settings, bool resume = false);
+    // Plays the game a record holds against the computer, as the Game menu's Open does; the
+    // colour the computer plays (Empty for the record's, else red) and the level (none for the
+    // record's, else the one in play) override the record's tags. A record that cannot be read is
+    // reported in a box, and a new game starts. fileName names the record in the box.
+    void openGame(const QByteArray& record, const QString& fileName, int computerColour,
+                  std::optional<Level> level);
 
     // What the marks on the board show, none when they show nothing: the computer's last turn
     // and the hint.
