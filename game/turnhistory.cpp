@@ -33,6 +33,22 @@ TurnChange changeOf(const Board& before, const Board& after, int player)
     return change;
 }
 
+bool playTurn(Game& game, const TurnChange& turn)
+{
+    if (game.winner() != Empty || !game.atTurnStart() || game.toAct() != turn.player)
+        return false;
+    const Board before = game.A;
+    for (const int point : {turn.from, turn.to, turn.taken}) {
+        if (point < 0 || point > PointCount)
+            return false;
+        if (point != 0)
+            game.clickPoint(point);
+    }
+    const TurnChange made = changeOf(before, game.A, turn.player);
+    return (game.atTurnStart() || game.winner() != Empty) && made.from == turn.from &&
+           made.to == turn.to && made.taken == turn.taken;
+}
+
 int TurnHistory::stones(const State& s) { return s.game.HRAC1 + s.game.HRAC2; }
 
 TurnHistory::State TurnHistory::stateOf(const Game& game, Message status)
@@ -89,11 +105,22 @@ std::optional<Message> TurnHistory::takeBack(Game& game, int player)
     const int i = takeBackTarget(game, player);
     if (i < 0)
         return std::nullopt;
-    game.restore(m_states[i].game);
-    const Message status = m_states[i].status;
-    m_undone.insert(m_undone.begin(), m_states.begin() + i + 1, m_states.end());
-    m_states.resize(i + 1);
-    return status;
+    return takeBackTo(game, std::size_t(i));
+}
+
+std::optional<Message> TurnHistory::takeBackTurns(Game& game, std::size_t count)
+{
+    if (m_states.empty())
+        return std::nullopt;
+    return takeBackTo(game, m_states.size() - 1 - std::min(count, m_states.size() - 1));
+}
+
+Message TurnHistory::takeBackTo(Game& game, std::size_t index)
+{
+    game.restore(m_states[index].game);
+    m_undone.insert(m_undone.begin(), m_states.begin() + long(index) + 1, m_states.end());
+    m_states.resize(index + 1);
+    return m_states[index].status;
 }
 
 std::optional<Message> TurnHistory::redo(Game& game, int player)
@@ -137,6 +164,27 @@ std::optional<TurnChange> TurnHistory::lastTurn() const
     if (n < 2)
         return std::nullopt;
     return changeOf(m_states[n - 2].game.A, m_states[n - 1].game.A, m_states[n - 2].toAct);
+}
+
+std::vector<TurnChange> TurnHistory::turns() const
+{
+    std::vector<TurnChange> turns;
+    for (std::size_t i = 1; i < m_states.size(); ++i)
+        turns.push_back(
+            changeOf(m_states[i - 1].game.A, m_states[i].game.A, m_states[i - 1].toAct));
+    return turns;
+}
+
+std::vector<TurnChange> TurnHistory::undoneTurns() const
+{
+    std::vector<TurnChange> turns;
+    const State* before = m_states.empty() ? nullptr : &m_states.back();
+    for (const State& s : m_undone) {
+        if (before)
+            turns.push_back(changeOf(before->game.A, s.game.A, before->toAct));
+        before = &s;
+    }
+    return turns;
 }
 
 std::vector<GameState> TurnHistory::repeatable() const

@@ -28,6 +28,11 @@ struct TurnChange {
 // What the player's complete turn did, from the board before and after it.
 TurnChange changeOf(const Board& before, const Board& after, int player);
 
+// Makes the turn on the game by clicks at its points, as a person would. Returns false when the
+// rules do not make exactly that complete turn of the player's to act; the game may then have
+// taken some of the clicks.
+bool playTurn(Game& game, const TurnChange& turn);
+
 // The states at the start of every complete turn of one game, so that turns can be taken back
 // and the draws of the game against the computer can be told. It sees the game only between
 // clicks, and takes a state as the start of a turn when no stone is selected and no take is
@@ -55,6 +60,15 @@ public:
     // false.
     std::optional<Message> redo(Game& game, int player);
 
+    // Puts the game back by count complete turns, or to the start when there are fewer, and keeps
+    // them for redo; returns what the status box said then.
+    std::optional<Message> takeBackTurns(Game& game, std::size_t count);
+
+    // The complete turns recorded, and those taken back that redo would play again, each oldest
+    // first.
+    std::vector<TurnChange> turns() const;
+    std::vector<TurnChange> undoneTurns() const;
+
     // Whether the game as recorded has ended in a draw.
     Draw draw() const;
     // The last complete turn, if any.
@@ -76,6 +90,7 @@ private:
     static int stones(const State& s);
     // The index of the state that takeBack goes back to, or -1.
     int takeBackTarget(const Game& game, int player) const;
+    Message takeBackTo(Game& game, std::size_t index);
 
     std::vector<State> m_states;
     std::vector<State> m_undone; // taken back, the earliest first

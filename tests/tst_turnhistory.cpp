@@ -71,6 +71,9 @@ private slots:
     void takeBack();
     void redo_data();
     void redo();
+    void turnsRebuildTheHistory();
+    void playTurnRefuses_data();
+    void playTurnRefuses();
     void lastTurn_data();
     void lastTurn();
     void draws_data();
@@ -195,6 +198,65 @@ void TestTurnHistory::redo()
     QVERIFY(game.history.takeBack(game.game, Blue));
     QVERIFY(expected.history.takeBack(expected.game, Blue));
     QCOMPARE(describe(game.game), describe(expected.game));
+}
+
+// A game kept as its turns and those taken back comes back whole: the same state, the same take
+// back and the same redo.
+void TestTurnHistory::turnsRebuildTheHistory()
+{
+    Recorded game;
+    // Blue closes a mill on 1 2 3 and takes 10, then both place on.
+    game.click(points(QStringLiteral("1 10 2 11 3 10 4 13 5 14")));
+    QVERIFY(game.history.takeBack(game.game, Blue));
+    QVERIFY(game.history.takeBack(game.game, Blue));
+    const std::vector<TurnChange> turns = game.history.turns();
+    const std::vector<TurnChange> undone = game.history.undoneTurns();
+    QCOMPARE(turns.size(), std::size_t(6));
+    QCOMPARE(undone.size(), std::size_t(3));
+    QCOMPARE(turns[4].player, Blue);
+    QCOMPARE(turns[4].to, 3);
+    QCOMPARE(turns[4].taken, 10);
+
+    Recorded rebuilt;
+    for (const std::vector<TurnChange>* list : {&turns, &undone}) {
+        for (const TurnChange& turn : *list) {
+            QVERIFY(playTurn(rebuilt.game, turn));
+            rebuilt.history.update(rebuilt.game, Message::BlueToPlace);
+        }
+    }
+    QVERIFY(rebuilt.history.takeBackTurns(rebuilt.game, undone.size()));
+    QCOMPARE(describe(rebuilt.game), describe(game.game));
+    QCOMPARE(rebuilt.history.undoneTurns().size(), undone.size());
+    for (Recorded* g : {&game, &rebuilt})
+        QVERIFY(g->history.redo(g->game, Blue));
+    QCOMPARE(describe(rebuilt.game), describe(game.game));
+    QCOMPARE(rebuilt.history.turns().size(), std::size_t(8));
+}
+
+void TestTurnHistory::playTurnRefuses_data()
+{
+    QTest::addColumn<int>("player");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("taken");
+    // Blue to act, stones on 1 (blue) and 10 (red), blue's mill 2 3 ready to close on 1.
+    QTest::newRow("the other side's turn") << int(Red) << 0 << 4 << 0;
+    QTest::newRow("onto a stone") << int(Blue) << 0 << 10 << 0;
+    QTest::newRow("a move while placing") << int(Blue) << 2 << 4 << 0;
+    QTest::newRow("a take without a mill") << int(Blue) << 0 << 4 << 10;
+    QTest::newRow("a mill without its take") << int(Blue) << 0 << 1 << 0;
+    QTest::newRow("a point off the board") << int(Blue) << 0 << 25 << 0;
+}
+
+void TestTurnHistory::playTurnRefuses()
+{
+    QFETCH(int, player);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, taken);
+    Recorded game;
+    game.click(points(QStringLiteral("2 10 3 11")));
+    QVERIFY(!playTurn(game.game, {player, from, to, taken}));
 }
 
 void TestTurnHistory::lastTurn_data()
