@@ -197,10 +197,13 @@ void TestComputerGame::menu()
     match.start(Red);
     TForm1& form = match.form;
     const QList<QAction*> bar = form.menuBar()->actions();
-    QCOMPARE(bar.size(), 7);
+    QCOMPARE(bar.size(), 9);
     QCOMPARE(bar[4], form.MenuTakeBack);
-    QCOMPARE(bar[5], form.MenuHint);
-    QCOMPARE(bar[6]->menu(), form.MenuComputer);
+    QCOMPARE(bar[5], form.MenuRedo);
+    QCOMPARE(bar[6], form.MenuHint);
+    QCOMPARE(bar[7]->menu(), form.MenuComputer);
+    QCOMPARE(bar[8]->menu(), form.MenuGame);
+    QCOMPARE(form.MenuGame->actions(), QList<QAction*>({form.MenuSave, form.MenuOpen, form.MenuCopy}));
     QCOMPARE(form.MenuComputer->actions().size(), 6); // three levels, a line, two colours
     QVERIFY(!form.MenuTakeBack->isEnabled());
     // The match plays easy, the computer red.
@@ -259,6 +262,16 @@ void TestComputerGame::shortcutsFromTheStatusBox()
     QCOMPARE(owners(match.form.game), QString(24, '.'));
     QCOMPARE(match.status(), mlyn::messageText(Message::BlueToPlace, "sk"));
     QVERIFY(match.form.Memo1->hasFocus());
+
+    // Both redo keys play the two turns again; the computer is not asked.
+    for (const QKeyCombination redo : {Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_Z,
+                                       Qt::ControlModifier | Qt::Key_Y}) {
+        QTest::keyClick(match.form.Memo1, redo.key(), redo.keyboardModifiers());
+        QCOMPARE(owners(match.form.game), compact("b.. ... ... ... ... ... ... r.."));
+        QCOMPARE(match.status(), status);
+        QTest::keyClick(match.form.Memo1, Qt::Key_Z, Qt::ControlModifier);
+    }
+    QCOMPARE(match.searches(), 2);
 }
 
 void TestComputerGame::takeBack_data()

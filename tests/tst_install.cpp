@@ -151,9 +151,10 @@ QImage firstFrame(QProcess& process, const QString& frames)
     return {};
 }
 
-void verifyFreshBoard(const QImage& frame)
+// width: the client area's, wider against the computer by its move list.
+void verifyFreshBoard(const QImage& frame, int width)
 {
-    QCOMPARE(frame.width(), ClientWidth);
+    QCOMPARE(frame.width(), width);
     QVERIFY2(frame.height() > ClientHeight,
              "the frame is not the game's window: an error box came first?");
     const int top = frame.height() - ClientHeight; // below the menu bar
@@ -337,7 +338,10 @@ void TestInstall::verifyStartsWithFreshBoard(const QString& program, const QStri
 
     const QImage frame = firstFrame(game, frames);
     QVERIFY(!frame.isNull());
-    verifyFreshBoard(frame);
+    constexpr int MoveListWidth = 200;
+    verifyFreshBoard(frame, arguments.contains(QStringLiteral("--computer"))
+                                ? ClientWidth + MoveListWidth
+                                : ClientWidth);
 
     // The launcher must hand its process over to the game, or ending it would leave the game
     // running on its own.

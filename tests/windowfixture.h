@@ -27,19 +27,43 @@ public:
         return !cancel;
     }
     void quit() override { ++quits; }
+
+    QString fileName;  // the answer to the file dialogs, empty for Cancel
+    QString suggested; // what the last file dialog suggested
+    QString saveFileName(QWidget*, const QString&, const QString& start, const QString&) override
+    {
+        suggested = start;
+        return fileName;
+    }
+    QString openFileName(QWidget*, const QString&, const QString& start, const QString&) override
+    {
+        suggested = start;
+        return fileName;
+    }
 };
 
-// A working directory of its own with a "data" folder holding copies of the shipped files.
+// A working directory of its own with a "data" folder holding copies of the shipped files, and
+// a data folder of the desktop's of its own, where a game against the computer is kept.
 class DataDir {
 public:
-    DataDir() : m_previous(QDir::currentPath())
+    DataDir()
+        : m_previous(QDir::currentPath()), m_previousData(qgetenv("XDG_DATA_HOME")),
+          m_hadData(qEnvironmentVariableIsSet("XDG_DATA_HOME"))
     {
+        qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("share")).toLocal8Bit());
         QDir(m_dir.path()).mkdir(QStringLiteral("data"));
         for (const char* name : {"data.txt", "napovedask.txt", "napovedaen.txt", "napovedade.txt"})
             QFile::copy(QStringLiteral(MLYN_DATA_DIR "/") + QLatin1String(name), file(name));
         QDir::setCurrent(m_dir.path());
     }
-    ~DataDir() { QDir::setCurrent(m_previous); }
+    ~DataDir()
+    {
+        QDir::setCurrent(m_previous);
+        if (m_hadData)
+            qputenv("XDG_DATA_HOME", m_previousData);
+        else
+            qunsetenv("XDG_DATA_HOME");
+    }
 
     QString file(const char* name) const { return m_dir.filePath(QStringLiteral("data/") + name); }
     void write(const char* name, const QByteArray& bytes) const
@@ -52,9 +76,17 @@ public:
     void remove(const char* name) const { QFile::remove(file(name)); }
     void removeFolder() const { QDir(m_dir.filePath(QStringLiteral("data"))).removeRecursively(); }
 
+    // The kept game against the computer.
+    QString keptGame() const
+    {
+        return m_dir.filePath(QStringLiteral("share/mlyn/unfinished.mlyn"));
+    }
+
 private:
     QTemporaryDir m_dir;
     QString m_previous;
+    QByteArray m_previousData;
+    bool m_hadData;
 };
 
 // The centre of a point on the board surface.

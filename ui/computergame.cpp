@@ -3,11 +3,20 @@
 #include "computermenu.h"
 #include "endreason.h"
 #include "guard.h"
+#include "keptgame.h"
 #include "levelsetting.h"
+#include "modalboxes.h"
 #include "nullview.h"
+#include "recordfile.h"
 #include "texts.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QDate>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QStandardPaths>
+#include <sstream>
 
 namespace mlyn {
 
@@ -28,6 +37,36 @@ QString reasonText(EndReason reason, int loser, const QString& LANG)
     return {};
 }
 
+// What the status box would say of a game played out of sight.
+class StatusView : public NullView {
+public:
+    Message status = Message::BlueToPlace;
+    void showMessage(Message message) override { status = message; }
+    void showEndMessage(Message message) override { status = message; }
+};
+
+// The board as it loaded, before any stone.
+Board emptied(Board board)
+{
+    for (int p = 1; p <= PointCount; ++p)
+        board[std::size_t(p)].HRAC = Empty;
+    return board;
+}
+
+std::string_view colourTag(int colour) { return colour == Blue ? "blue" : "red"; }
+
+std::optional<int> colourFromTag(const std::string& tag)
+{
+    if (tag == "blue")
+        return Blue;
+    if (tag == "red")
+        return Red;
+    return std::nullopt;
+}
+
+// A kept game's turns taken back, which redo plays again: the words of its Redo tag.
+constexpr std::string_view RedoTag = "Redo";
+
 } // namespace
 
 template <class Handler> auto ComputerGame::guarded(Handler handler)
@@ -36,15 +75,21 @@ template <class Handler> auto ComputerGame::guarded(Handler handler)
 }
 
 ComputerGame::ComputerGame(Game& game, const QString& language, ComputerMenu& menu,
-                           ComputerSettings settings)
-    : m_game(game), LANG(language), m_menu(menu), m_opponent(game, m_history, std::move(settings))
+                           ModalBoxes& boxes, QWidget& window, ComputerSettings settings)
+    : m_game(game), LANG(language), m_menu(menu), m_boxes(boxes), m_window(window), m_names(game.A),
+      m_folder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)),
+      m_opponent(game, m_history, std::move(settings))
 {
     const auto on = [this](auto signal, auto handler) {
         connect(&m_menu, signal, this,
                 guarded([this, handler](auto... chosen) { (this->*handler)(chosen...); }));
     };
     on(&ComputerMenu::takeBackChosen, &ComputerGame::takeBack);
+    on(&ComputerMenu::redoChosen, &ComputerGame::redo);
     on(&ComputerMenu::hintChosen, &ComputerGame::findHint);
+    on(&ComputerMenu::saveChosen, &ComputerGame::save);
+    on(&ComputerMenu::openChosen, &ComputerGame::openChosen);
+    on(&ComputerMenu::copyChosen, &ComputerGame::copy);
     on(&ComputerMenu::levelChosen, &ComputerGame::setLevel);
     on(&ComputerMenu::colourChosen, &ComputerGame::setColour);
     m_menu.show(level(), computerColour());
@@ -53,7 +98,7 @@ ComputerGame::ComputerGame(Game& game, const QString& language, ComputerMenu& me
     connect(&m_opponent, &ComputerOpponent::hintFound, this,
             guarded([this](const std::vector<int>& points) { showHint(points); }));
     connect(&m_opponent, &ComputerOpponent::failed, this, guarded([this](const QString& what) {
-        updateTakeBack();
+        updateMenu();
         emit message(computerText(ComputerText::SearchFailed, LANG)
                          .arg(what.isEmpty() ? QStringLiteral("?") : what));
     }));
@@ -66,8 +111,12 @@ int ComputerGame::person() const { return computerColour() == Red ? Blue : Red; 
 void ComputerGame::start(Message status)
 {
     m_history.start(m_game, status);
+    m_names = PointNames(m_game.A);
+    m_tags.clear();
     setMarks(std::nullopt, std::nullopt);
-    updateTakeBack();
+    updateMenu();
+    forgetKeptGame();
+    emit turnsChanged();
     m_opponent.newGame();
 }
 
@@ -85,39 +134,277 @@ void ComputerGame::clicked(bool byComputer, Message status)
         // too; such a turn is not the computer's to mark.
         if (byComputer)
             setMarks(m_history.lastTurn(), m_hint);
-        if (!m_opponent.isOver() && m_game.winner() == Empty) {
-            if (const Draw draw = m_history.draw(); draw != Draw::None) {
-                // Before the box, which lets events through while it waits for the person.
-                m_opponent.endGame();
-                const QString text = computerText(ComputerText::Draw, LANG);
-                const ComputerText why =
-                    draw == Draw::Repetition ? ComputerText::Repetition : ComputerText::NoMill;
-                emit ended(text, text + QLatin1Char('\n') + computerText(why, LANG));
-            }
-        }
+        if (!m_opponent.isOver() && m_game.winner() == Empty)
+            noteDraw();
+        keep();
+        emit turnsChanged();
     }
-    updateTakeBack();
+    updateMenu();
     if (!byComputer)
         m_opponent.personClicked();
 }
 
-void ComputerGame::updateTakeBack()
+void ComputerGame::noteDraw()
+{
+    const Draw draw = m_history.draw();
+    if (draw == Draw::None)
+        return;
+    // Before the box, which lets events through while it waits for the person.
+    m_opponent.endGame();
+    const QString text = computerText(ComputerText::Draw, LANG);
+    const ComputerText why =
+        draw == Draw::Repetition ? ComputerText::Repetition : ComputerText::NoMill;
+    emit ended(text, text + QLatin1Char('\n') + computerText(why, LANG));
+}
+
+void ComputerGame::updateMenu()
 {
     m_menu.takeBack->setEnabled(m_history.canTakeBack(m_game, person()));
+    m_menu.redo->setEnabled(m_history.canRedo());
 }
 
 void ComputerGame::takeBack()
 {
-    const std::optional<Message> status = m_history.takeBack(m_game, person());
-    if (!status)
+    if (const std::optional<Message> status = m_history.takeBack(m_game, person()))
+        afterRestore(*status);
+}
+
+void ComputerGame::redo()
+{
+    // The person's click in the middle of a turn would otherwise be lost without a trace.
+    if (!m_game.atTurnStart())
         return;
+    if (const std::optional<Message> status = m_history.redo(m_game, person()))
+        afterRestore(*status);
+}
+
+void ComputerGame::afterRestore(Message status)
+{
     std::optional<TurnChange> computerTurn = m_history.lastTurn();
     if (computerTurn && computerTurn->player != computerColour())
         computerTurn.reset();
-    emit restored(*status);
+    emit restored(status);
     setMarks(computerTurn, std::nullopt);
-    updateTakeBack();
+    updateMenu();
     m_opponent.restart();
+    emit turnsChanged();
+    if (m_game.winner() == Empty)
+        noteDraw();
+    keep();
+}
+
+bool ComputerGame::over() const
+{
+    return m_game.winner() != Empty || m_history.draw() != Draw::None;
+}
+
+void ComputerGame::keep()
+{
+    if (over())
+        forgetKeptGame();
+    else
+        keepGame(keptText());
+}
+
+QString ComputerGame::result() const
+{
+    if (const int winner = m_game.winner(); winner != Empty) {
+        const int loser = winner == Blue ? Red : Blue;
+        const QString why = reasonText(mlyn::endReason(m_game, loser), loser, LANG);
+        return QLatin1String(winner == Blue ? "1-0" : "0-1") +
+               (why.isEmpty() ? QString() : QLatin1Char('\n') + why);
+    }
+    switch (m_history.draw()) {
+    case Draw::Repetition:
+        return QStringLiteral("1/2-1/2\n") + computerText(ComputerText::Repetition, LANG);
+    case Draw::NoMill:
+        return QStringLiteral("1/2-1/2\n") + computerText(ComputerText::NoMill, LANG);
+    case Draw::None:
+        break;
+    }
+    return {};
+}
+
+GameRecord ComputerGame::record() const
+{
+    GameRecord record;
+    record.tags = m_tags;
+    const auto player = [&](int colour) {
+        return colour == computerColour()
+                   ? "Mlyn " + std::string(levelName(level()))
+                   : qEnvironmentVariable("USER", QStringLiteral("?")).toStdString();
+    };
+    if (record.tag("Date").empty())
+        record.setTag("Date",
+                      QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")).toStdString());
+    for (const int colour : {Blue, Red}) {
+        const std::string_view name = colour == Blue ? "Blue" : "Red";
+        if (record.tag(name).empty())
+            record.setTag(name, player(colour));
+    }
+    record.setTag("Level", levelName(level()));
+    record.setTag("Computer", colourTag(computerColour()));
+    const int winner = m_game.winner();
+    record.setTag("Result", winner == Blue                   ? "1-0"
+                            : winner == Red                  ? "0-1"
+                            : m_history.draw() != Draw::None ? "1/2-1/2"
+                                                             : "*");
+    record.turns = m_history.turns();
+    // Only the kept game remembers what redo would play again; a saved one is the game as it
+    // stands.
+    std::erase_if(record.tags, [](const auto& tag) { return tag.first == RedoTag; });
+    return record;
+}
+
+QByteArray ComputerGame::keptText() const
+{
+    GameRecord kept = record();
+    if (const std::vector<TurnChange> undone = m_history.undoneTurns(); !undone.empty()) {
+        std::string words;
+        for (const TurnChange& turn : undone)
+            words += (words.empty() ? "" : " ") + m_names.turn(turn);
+        kept.setTag(RedoTag, words);
+    }
+    return QByteArray::fromStdString(writeRecord(kept, m_names));
+}
+
+std::optional<Message> ComputerGame::replay(const std::vector<TurnChange>& turns,
+                                            const std::vector<TurnChange>& undone)
+{
+    StatusView view;
+    Game game(m_game, view);
+    game.start(emptied(m_game.A));
+    TurnHistory history;
+    history.start(game, view.status);
+    for (const std::vector<TurnChange>* list : {&turns, &undone}) {
+        for (TurnChange turn : *list) {
+            turn.player = game.toAct();
+            if (!playTurn(game, turn))
+                return std::nullopt;
+            history.update(game, view.status);
+        }
+    }
+    Message status = view.status;
+    if (!undone.empty())
+        status = history.takeBackTurns(game, undone.size()).value_or(status);
+    m_game.restore(game.state());
+    m_history = std::move(history);
+    return status;
+}
+
+bool ComputerGame::takeUp(const GameRecord& record, const std::vector<TurnChange>& undone,
+                          std::optional<int> colour, std::optional<Level> level)
+{
+    if (!m_game.hasBoard())
+        return false;
+    const int playing =
+        colour.value_or(colourFromTag(record.tag("Computer")).value_or(computerColour()));
+    const Level chosen = level.value_or(levelFromName(record.tag("Level")).value_or(this->level()));
+    const std::optional<Message> status = replay(record.turns, undone);
+    if (!status)
+        return false;
+    m_opponent.setColour(playing);
+    m_opponent.setLevel(chosen);
+    m_menu.show(chosen, playing);
+    m_tags = record.tags;
+    m_names = PointNames(m_game.A);
+    afterRestore(*status);
+    return true;
+}
+
+bool ComputerGame::open(const QByteArray& bytes, const QString& fileName, std::optional<int> colour,
+                        std::optional<Level> level)
+{
+    if (!m_game.hasBoard())
+        return false;
+    const auto read = readRecord(std::string_view(bytes.constData(), std::size_t(bytes.size())),
+                                 emptied(m_game.A));
+    if (const RecordError* error = std::get_if<RecordError>(&read)) {
+        m_boxes.message(&m_window, computerText(ComputerText::OpenFailed, LANG)
+                                       .arg(fileName, recordErrorText(*error, LANG)));
+        return false;
+    }
+    GameRecord record = std::get<GameRecord>(read);
+    std::erase_if(record.tags, [](const auto& tag) { return tag.first == RedoTag; });
+    return takeUp(record, {}, colour, level);
+}
+
+bool ComputerGame::resume()
+{
+    const std::optional<QByteArray> bytes = readKeptGame();
+    if (!bytes || !m_game.hasBoard())
+        return false;
+    const auto read = readRecord(std::string_view(bytes->constData(), std::size_t(bytes->size())),
+                                 emptied(m_game.A));
+    if (const RecordError* error = std::get_if<RecordError>(&read)) {
+        setKeptGameAside(recordErrorText(*error, QStringLiteral("en")));
+        return false;
+    }
+    const GameRecord& record = std::get<GameRecord>(read);
+    std::vector<TurnChange> undone;
+    std::istringstream words(record.tag(RedoTag));
+    for (std::string word; words >> word;) {
+        const std::optional<TurnChange> turn = m_names.readTurn(word);
+        if (!turn) {
+            setKeptGameAside(QStringLiteral("\"%1\" in its Redo tag is not a turn")
+                                 .arg(QString::fromStdString(word)));
+            return false;
+        }
+        undone.push_back(*turn);
+    }
+    std::optional<int> colour = colourFromTag(record.tag("Computer"));
+    std::optional<Level> level = levelFromName(record.tag("Level"));
+    if (!takeUp(record, undone, colour, level)) {
+        setKeptGameAside(QStringLiteral("a turn of its Redo tag is not legal"));
+        return false;
+    }
+    return true;
+}
+
+void ComputerGame::save()
+{
+    const QString suggested =
+        m_folder + QStringLiteral("/mlyn-%1.mlyn")
+                       .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    QString path = m_boxes.saveFileName(&m_window, computerText(ComputerText::Save, LANG),
+                                        suggested, filter());
+    if (path.isEmpty())
+        return;
+    // A name typed without an extension gets the one the desktop knows, unless that would
+    // write over a file the dialog did not ask about.
+    if (QFileInfo(path).suffix().isEmpty() && !QFileInfo::exists(path + QStringLiteral(".mlyn")))
+        path += QStringLiteral(".mlyn");
+    m_folder = QFileInfo(path).absolutePath();
+    if (const QString why =
+            writeGameFile(path, QByteArray::fromStdString(writeRecord(record(), m_names)));
+        !why.isEmpty())
+        m_boxes.message(&m_window, computerText(ComputerText::SaveFailed, LANG).arg(path, why));
+}
+
+void ComputerGame::openChosen()
+{
+    const QString path =
+        m_boxes.openFileName(&m_window, computerText(ComputerText::Open, LANG), m_folder, filter());
+    if (path.isEmpty())
+        return;
+    m_folder = QFileInfo(path).absolutePath();
+    auto read = readGameFile(path);
+    if (const QString* why = std::get_if<QString>(&read)) {
+        m_boxes.message(&m_window, computerText(ComputerText::OpenFailed, LANG).arg(path, *why));
+        return;
+    }
+    open(std::get<QByteArray>(read), path, std::nullopt, std::nullopt);
+}
+
+void ComputerGame::copy()
+{
+    QGuiApplication::clipboard()->setText(QString::fromStdString(writeRecord(record(), m_names)));
+}
+
+QString ComputerGame::filter() const
+{
+    return computerText(ComputerText::Files, LANG) + QStringLiteral(";;") +
+           computerText(ComputerText::AllFiles, LANG);
 }
 
 void ComputerGame::findHint() { m_opponent.findHint(); }
@@ -127,6 +414,8 @@ void ComputerGame::setLevel(Level level)
     m_opponent.setLevel(level);
     m_menu.show(level, computerColour());
     storeLevel(level);
+    if (m_history.turns().size() > 0)
+        keep();
 }
 
 void ComputerGame::setColour(int colour)

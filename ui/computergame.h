@@ -3,8 +3,11 @@
 #include "boardpicture.h"
 #include "computeropponent.h"
 #include "game.h"
+#include "gamerecord.h"
+#include "notation.h"
 #include "turnhistory.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <optional>
@@ -13,19 +16,23 @@
 namespace mlyn {
 
 class ComputerMenu;
+class ModalBoxes;
 
 // The game against the computer, beside the window's game: the opponent, the start of every
-// complete turn for Take back and the draws, the marks of the computer's last turn and of the
-// hint, and why a game ended. It does what the person chooses in its menu and keeps the menu's
-// ticks and Take back's state. It tells the window what to show through its signals; the window
-// carries out every click on the board, the person's and the computer's, and tells it of each.
-// Lives on the window's thread; the opponent's searches run on its worker.
+// complete turn for Take back, Redo, the draws and the record, the marks of the computer's last
+// turn and of the hint, and why a game ended. It does what the person chooses in its menu (saving
+// and opening records included, through the boxes) and keeps the menu's ticks and states. It keeps
+// the unfinished game after every complete turn, so that the next start can take it up again. It
+// tells the window what to show through its signals; the window carries out every click on the
+// board, the person's and the computer's, and tells it of each. Lives on the window's thread; the
+// opponent's searches run on its worker.
 class ComputerGame : public QObject {
     Q_OBJECT
 public:
-    // game, language (the window's LANG, which its texts follow) and menu must outlive this.
-    ComputerGame(Game& game, const QString& language, ComputerMenu& menu,
-                 ComputerSettings settings);
+    // game, language (the window's LANG, which its texts follow), menu, boxes and window (the
+    // parent of its boxes) must outlive this.
+    ComputerGame(Game& game, const QString& language, ComputerMenu& menu, ModalBoxes& boxes,
+                 QWidget& window, ComputerSettings settings);
     ~ComputerGame() override;
 
     int computerColour() const { return m_opponent.colour(); }
@@ -33,6 +40,16 @@ public:
 
     // After a new game was set up on the board, its status box saying status.
     void start(Message status);
+    // Takes up the game kept unfinished last time, with its level and colour, in place of the
+    // one on the board. False when none is kept, or it is damaged: then it is set aside and the
+    // caller starts a new game.
+    bool resume();
+    // Plays the game a record holds, from the start of the board on the screen. The computer
+    // plays `colour` when given, else the record's Computer tag, else the colour it plays now;
+    // the level likewise. A record that cannot be read is said in a box naming `fileName`, and
+    // the game stays as it was. Returns whether the record was taken.
+    bool open(const QByteArray& bytes, const QString& fileName, std::optional<int> colour,
+              std::optional<Level> level);
     // Whether the board is the computer's: a person's click then must change nothing.
     bool computersTurn() const { return m_opponent.hasTurn(); }
     // Before and after each click on the board, the person's or the computer's; status is what
@@ -40,8 +57,10 @@ public:
     void clicking(bool byComputer);
     void clicked(bool byComputer, Message status);
 
-    // Puts the game back at the start of the person's last turn (see TurnHistory::takeBack).
+    // Puts the game back at the start of the person's last turn (see TurnHistory::takeBack), or
+    // plays again the turns taken back up to the person's next.
     void takeBack();
+    void redo();
     void findHint();
     // From the computer's next move on, and as the default of the next game against it.
     void setLevel(Level level);
@@ -57,6 +76,14 @@ public:
     // Why the loser of the end message lost, for its box; empty when the game gives no reason.
     QString endReason(Message endMessage) const;
 
+    // The game's complete turns, blue's first, and its points' names.
+    std::vector<TurnChange> turns() const { return m_history.turns(); }
+    const PointNames& names() const { return m_names; }
+    // How the game ended, as the move list closes: the result and why; empty while it goes on.
+    QString result() const;
+    // The game as its record, the way Save writes it.
+    GameRecord record() const;
+
 signals:
     // A click of the computer's at the centre of point 1..24.
     void clickPoint(int point);
@@ -64,6 +91,8 @@ signals:
     // the status box to say status.
     void restored(Message status);
     void marksChanged();
+    // The turns or the result changed.
+    void turnsChanged();
     // The computer plays the other colour from a new game on, which is due now.
     void newGameWanted();
     // A game that the rules of the game itself do not end has ended: the status box says status,
@@ -79,14 +108,37 @@ private:
     // out as error.
     template <class Handler> auto guarded(Handler handler);
     int person() const;
-    void updateTakeBack();
+    void updateMenu();
+    void afterRestore(Message status);
+    // Rebuilds the game from the start of its board by the turns, then takes back `undone`,
+    // kept for redo. Changes nothing and returns false when a turn is not legal where it stands.
+    std::optional<Message> replay(const std::vector<TurnChange>& turns,
+                                  const std::vector<TurnChange>& undone);
+    bool takeUp(const GameRecord& record, const std::vector<TurnChange>& undone,
+                std::optional<int> colour, std::optional<Level> level);
+    // After a turn: the draw it made, if any, ends the game.
+    void noteDraw();
+    // Keeps the game for the next start while it goes on; forgets it once it is over.
+    void keep();
+    bool over() const;
+    void save();
+    void openChosen();
+    void copy();
+    QString filter() const;
+    // The record as kept for the next start: with the turns redo would play again.
+    QByteArray keptText() const;
     void showHint(const std::vector<int>& points);
     void setMarks(std::optional<TurnChange> computerTurn, std::optional<TurnChange> hint);
 
     Game& m_game;
     const QString& LANG;
     ComputerMenu& m_menu;
+    ModalBoxes& m_boxes;
+    QWidget& m_window;
     TurnHistory m_history;
+    PointNames m_names;
+    std::vector<std::pair<std::string, std::string>> m_tags; // of an opened record, kept on
+    QString m_folder;            // where the last record was saved or opened
     ComputerOpponent m_opponent; // after m_history, which its searches read
     std::optional<TurnChange> m_computerTurn;
     std::optional<TurnChange> m_hint;

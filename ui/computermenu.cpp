@@ -14,6 +14,7 @@ namespace mlyn {
 ComputerMenu::ComputerMenu(QMenuBar& bar, QWidget& textBox) : QObject(&bar)
 {
     takeBack = bar.addAction(QString());
+    redo = bar.addAction(QString());
     hint = bar.addAction(QString());
     computer = bar.addMenu(QString());
     auto* levels = new QActionGroup(this);
@@ -32,17 +33,31 @@ ComputerMenu::ComputerMenu(QMenuBar& bar, QWidget& textBox) : QObject(&bar)
                 [this, i] { emit colourChosen(i == 0 ? Red : Blue); });
     }
     computer->addActions(colours->actions());
+    game = bar.addMenu(QString());
+    save = game->addAction(QString());
+    open = game->addAction(QString());
+    copy = game->addAction(QString());
 
     takeBack->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    // Both of the desktops' redo keys.
+    redo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     hint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     textBox.installEventFilter(this);
     connect(takeBack, &QAction::triggered, this, &ComputerMenu::takeBackChosen);
+    connect(redo, &QAction::triggered, this, &ComputerMenu::redoChosen);
     connect(hint, &QAction::triggered, this, &ComputerMenu::hintChosen);
+    connect(save, &QAction::triggered, this, &ComputerMenu::saveChosen);
+    connect(open, &QAction::triggered, this, &ComputerMenu::openChosen);
+    connect(copy, &QAction::triggered, this, &ComputerMenu::copyChosen);
 }
 
 void ComputerMenu::retranslate(const QString& LANG)
 {
     takeBack->setText(computerText(ComputerText::TakeBack, LANG));
+    redo->setText(computerText(ComputerText::Redo, LANG));
     hint->setText(computerText(ComputerText::Hint, LANG));
     computer->setTitle(computerText(ComputerText::Computer, LANG));
     level[0]->setText(computerText(ComputerText::Easy, LANG));
@@ -50,6 +65,10 @@ void ComputerMenu::retranslate(const QString& LANG)
     level[2]->setText(computerText(ComputerText::Hard, LANG));
     colour[0]->setText(computerText(ComputerText::PlaysRed, LANG));
     colour[1]->setText(computerText(ComputerText::PlaysBlue, LANG));
+    game->setTitle(computerText(ComputerText::GameMenu, LANG));
+    save->setText(computerText(ComputerText::Save, LANG));
+    open->setText(computerText(ComputerText::Open, LANG));
+    copy->setText(computerText(ComputerText::Copy, LANG));
 }
 
 void ComputerMenu::show(Level chosenLevel, int computerColour)
@@ -63,8 +82,10 @@ bool ComputerMenu::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::ShortcutOverride) {
         const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
         // Filtered out but not accepted, the key goes on to the window's shortcuts.
-        if (pressed == takeBack->shortcut() || pressed == hint->shortcut())
-            return true;
+        for (const QAction* action : {takeBack, redo, hint, save, open}) {
+            if (action->shortcuts().contains(pressed))
+                return true;
+        }
     }
     return QObject::eventFilter(watched, event);
 }

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QWidget>
 #include <array>
 
 class QAction;
@@ -13,8 +14,9 @@ class QWidget;
 
 namespace mlyn {
 
-// The commands of the game against the computer, after the window's four: Take back, Hint, and
-// the Computer menu with its levels and colours. It only says what the person chose, and shows
+// The commands of the game against the computer, after the window's four: Take back, Redo, Hint,
+// the Computer menu with its levels and colours, and the Game menu that saves, opens and copies
+// the game. It only says what the person chose, and shows
 // what it is told.
 class ComputerMenu : public QObject {
     Q_OBJECT
@@ -24,20 +26,31 @@ public:
     ComputerMenu(QMenuBar& bar, QWidget& textBox);
 
     QAction* takeBack = nullptr;
+    QAction* redo = nullptr;
     QAction* hint = nullptr;
     QMenu* computer = nullptr;
     std::array<QAction*, 3> level{};  // easy, normal, hard
     std::array<QAction*, 2> colour{}; // the computer plays red, blue
+    QMenu* game = nullptr;
+    QAction* save = nullptr;
+    QAction* open = nullptr;
+    QAction* copy = nullptr;
 
+    // The shortcuts work while `widget` has the keyboard focus too.
+    void passShortcutsFrom(QWidget& widget) { widget.installEventFilter(this); }
     void retranslate(const QString& LANG);
     // Ticks the level and the colour the computer plays.
     void show(Level chosenLevel, int computerColour);
 
 signals:
     void takeBackChosen();
+    void redoChosen();
     void hintChosen();
     void levelChosen(Level level);
     void colourChosen(int colour);
+    void saveChosen();
+    void openChosen();
+    void copyChosen();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

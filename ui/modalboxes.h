@@ -16,6 +16,12 @@ public:
     virtual bool error(QWidget* parent, const QString& text);
     // Ends the program at once, after Cancel in the error box.
     virtual void quit();
+    // The desktop's dialogs that choose a file to write or to read, starting at `suggested`;
+    // empty when the person cancels.
+    virtual QString saveFileName(QWidget* parent, const QString& title, const QString& suggested,
+                                 const QString& filter);
+    virtual QString openFileName(QWidget* parent, const QString& title, const QString& suggested,
+                                 const QString& filter);
 };
 
 } // namespace mlyn

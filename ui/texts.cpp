@@ -41,7 +41,7 @@ constexpr std::array<Captions, 3> CaptionTable{{
 }};
 
 // In the order of the ComputerText enum.
-constexpr std::array<Row, 15> ComputerTexts{{
+constexpr std::array<Row, 36> ComputerTexts{{
     {"Vratit tah", "Take back", "Zurucknehmen"},
     {"Rada", "Hint", "Tipp"},
     {"Pocitac", "Computer", "Computer"},
@@ -67,6 +67,39 @@ constexpr std::array<Row, 15> ComputerTexts{{
      "Game brings the computer back.",
      "Der Computer konnte keinen Zug wahlen (%1). Das Spiel geht fur zwei Spieler weiter; Neu "
      "Spiel bringt den Computer zuruck."},
+    {"Znova", "Redo", "Wiederholen"},
+    {"Partia", "Game", "Partie"},
+    {"Ulozit...", "Save...", "Speichern..."},
+    {"Otvorit...", "Open...", "Offnen..."},
+    {"Kopirovat", "Copy", "Kopieren"},
+    {"Partie mlyna (*.mlyn)", "Mill games (*.mlyn)", "Muhle-Partien (*.mlyn)"},
+    {"Vsetky subory (*)", "All files (*)", "Alle Dateien (*)"},
+    {"Tahy", "Moves", "Zuge"},
+    {"Partiu %1 sa neda otvorit.\n%2", "The game %1 cannot be opened.\n%2",
+     "Die Partie %1 kann nicht geoffnet werden.\n%2"},
+    {"Partiu sa nepodarilo ulozit do %1: %2\nSubor zostal, aky bol.",
+     "The game could not be saved to %1: %2\nThe file is as it was.",
+     "Die Partie konnte nicht in %1 gespeichert werden: %2\nDie Datei ist unverandert."},
+    {"Riadok %1: ", "Line %1: ", "Zeile %1: "},
+    {"Subor neobsahuje ziadnu partiu.", "The file holds no game.",
+     "Die Datei enthalt keine Partie."},
+    {"Subor je na partiu privelky (viac ako 1 MiB).",
+     "The file is too large for a game (over 1 MiB).",
+     "Die Datei ist fur eine Partie zu gross (uber 1 MiB)."},
+    {"Subor nie je text v UTF-8.", "The file is not UTF-8 text.", "Die Datei ist kein UTF-8-Text."},
+    {"znacka nie je uzavreta.", "a tag is not closed.", "ein Tag ist nicht geschlossen."},
+    {"komentar \"{\" nie je uzavrety.", "a comment \"{\" is not closed.",
+     "ein Kommentar \"{\" ist nicht geschlossen."},
+    {"\"%1\" nie je tah.", "\"%1\" is not a turn.", "\"%1\" ist kein Zug."},
+    {"\"%1\" menuje bod, ktory doska nema.", "\"%1\" names a point the board does not have.",
+     "\"%1\" nennt einen Punkt, den das Brett nicht hat."},
+    {"\"%1\" nie je na tomto mieste dovoleny tah.", "\"%1\" is not a legal turn here.",
+     "\"%1\" ist hier kein erlaubter Zug."},
+    {"\"%1\" uzavrie mlyn, ale neberie kamen: zaznam je odrezany.",
+     "\"%1\" closes a mill but takes no stone: the record is cut off.",
+     "\"%1\" schliesst eine Muhle, nimmt aber keinen Stein: die Aufzeichnung bricht ab."},
+    {"\"%1\" prichadza po konci partie.", "\"%1\" comes after the end of the game.",
+     "\"%1\" kommt nach dem Ende der Partie."},
 }};
 
 constexpr Row ColourNames[] = {{"Modry", "Blue", "Blau"}, {"Cerveny", "Red", "Rot"}};
@@ -92,6 +125,25 @@ const Captions& captions(const QString& LANG) { return CaptionTable[languageColu
 QString computerText(ComputerText text, const QString& LANG)
 {
     return QString::fromLatin1(ComputerTexts[static_cast<std::size_t>(text)][languageColumn(LANG)]);
+}
+
+QString recordErrorText(const RecordError& error, const QString& LANG)
+{
+    static_assert(int(ComputerText::AfterTheEnd) - int(ComputerText::Empty) ==
+                  RecordError::AfterTheEnd);
+    const auto reason = ComputerText(int(ComputerText::Empty) + int(error.kind));
+    QString text = computerText(reason, LANG);
+    if (text.contains(QLatin1String("%1"))) {
+        // A word may be as long as the file; the box shows its start.
+        constexpr int Shown = 40;
+        QString word = QString::fromStdString(error.word);
+        if (word.size() > Shown)
+            word = word.left(Shown) + QStringLiteral("...");
+        text = text.arg(word);
+    }
+    if (error.line > 0)
+        text = computerText(ComputerText::AtLine, LANG).arg(error.line) + text;
+    return text;
 }
 
 QString colourName(int player, const QString& LANG)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gamerecord.h"
 #include "view.h"
 
 #include <QString>
@@ -34,6 +35,27 @@ enum class ComputerText {
     NoMove,
     BothBlocked,
     SearchFailed, // %1 what went wrong
+    Redo,         // the menu bar's, after Take back
+    GameMenu,     // the Game menu and its items
+    Save,
+    Open,
+    Copy,
+    Files, // the file dialogs' filter
+    AllFiles,
+    Moves,      // the move list, for screen readers
+    OpenFailed, // %1 the file, %2 why; before the reason of a record error or the system's
+    SaveFailed, // %1 the file, %2 the system's reason
+    AtLine,     // %1 the line, before the reason of a record error
+    Empty,      // the reasons of record errors, %1 the offending word
+    TooLarge,
+    NotUtf8,
+    TagNotClosed,
+    CommentNotClosed,
+    NotATurn,
+    NotAPoint,
+    IllegalTurn,
+    CutOff,
+    AfterTheEnd,
 };
 
 // LANG is "sk", "en" or "de".
@@ -42,6 +64,8 @@ int languageColumn(const QString& LANG);
 QString messageText(Message message, const QString& LANG);
 const Captions& captions(const QString& LANG);
 QString computerText(ComputerText text, const QString& LANG);
+// Why a record cannot be read, and where, as a box says it.
+QString recordErrorText(const RecordError& error, const QString& LANG);
 // "Blue" or "Red" as a reason names the player; player is Blue or Red.
 QString colourName(int player, const QString& LANG);
 

@@ -7,6 +7,7 @@
 #include "helppage.h"
 #include "imagecontrol.h"
 #include "modalboxes.h"
+#include "movelist.h"
 #include "texts.h"
 
 #include <QAccessible>
@@ -23,6 +24,8 @@
 namespace mlyn {
 
 namespace {
+
+constexpr int MoveListWidth = 200;
 
 // The apply button keeps its size in every language; a caption that would not fit gets a smaller
 // font instead of being cut off.
@@ -227,6 +230,10 @@ void TForm1::Button1Click()
     setWindowTitle(QString::fromLatin1(c.Form1));
     if (m_computerMenu)
         m_computerMenu->retranslate(LANG);
+    if (m_computerGame)
+        showTurns();
+    if (Moves)
+        Moves->setAccessibleName(computerText(ComputerText::Moves, LANG));
     announceLanguageChange(*this);
     hideSettings();
 }
@@ -260,23 +267,45 @@ void TForm1::VYPIS_NAPOVEDU()
     }
 }
 
-void TForm1::openGame(const QByteArray&, const QString&, int, std::optional<Level>) {}
+void TForm1::openGame(const QByteArray& record, const QString& fileName, int computerColour,
+                      std::optional<Level> level)
+{
+    if (!m_computerGame)
+        return;
+    m_computerGame->open(record, fileName,
+                         computerColour == Empty ? std::nullopt : std::optional(computerColour),
+                         level);
+}
 
-void TForm1::playAgainstComputer(ComputerSettings settings, bool)
+void TForm1::playAgainstComputer(ComputerSettings settings, bool resume)
 {
     if (!m_computerMenu) {
         m_computerMenu = new ComputerMenu(*menuBar(), *Memo1);
         m_computerMenu->retranslate(LANG);
         MenuTakeBack = m_computerMenu->takeBack;
+        MenuRedo = m_computerMenu->redo;
         MenuHint = m_computerMenu->hint;
         MenuComputer = m_computerMenu->computer;
         MenuLevel = m_computerMenu->level;
         MenuColour = m_computerMenu->colour;
+        MenuGame = m_computerMenu->game;
+        MenuSave = m_computerMenu->save;
+        MenuOpen = m_computerMenu->open;
+        MenuCopy = m_computerMenu->copy;
+        // The window grows to the right only, so that everything else stays where it was.
+        QWidget* client = centralWidget();
+        client->setFixedSize(client->width() + MoveListWidth, client->height());
+        Moves = new MoveList(client);
+        Moves->setGeometry(client->width() - MoveListWidth, 0, MoveListWidth, client->height());
+        Moves->setAccessibleName(computerText(ComputerText::Moves, LANG));
+        Moves->show();
+        m_computerMenu->passShortcutsFrom(*Moves);
     }
-    m_computerGame =
-        std::make_unique<ComputerGame>(game, LANG, *m_computerMenu, std::move(settings));
+    m_computerGame = std::make_unique<ComputerGame>(game, LANG, *m_computerMenu, m_boxes, *this,
+                                                    std::move(settings));
     wireComputerGame();
-    m_computerGame->start(m_status);
+    if (!resume || !m_computerGame->resume())
+        m_computerGame->start(m_status);
 }
 
 void TForm1::wireComputerGame()
@@ -297,6 +326,7 @@ void TForm1::wireComputerGame()
                 announceDescriptionChange(Image1);
             }));
     connect(computer, &ComputerGame::newGameWanted, this, guard([this] { NOVA_HRA(); }));
+    connect(computer, &ComputerGame::turnsChanged, this, guard([this] { showTurns(); }));
     connect(computer, &ComputerGame::ended, this,
             guard([this](const QString& status, const QString& box) {
                 Memo1->setPlainText(status);
@@ -305,6 +335,11 @@ void TForm1::wireComputerGame()
     connect(computer, &ComputerGame::message, this,
             guard([this](const QString& text) { m_boxes.message(this, text); }));
     connect(computer, &ComputerGame::error, this, &TForm1::reportError);
+}
+
+void TForm1::showTurns()
+{
+    Moves->showTurns(m_computerGame->names(), m_computerGame->turns(), m_computerGame->result());
 }
 
 std::optional<TurnChange> TForm1::computerTurnShown() const

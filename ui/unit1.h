@@ -26,6 +26,7 @@ class ComputerGame;
 class ComputerMenu;
 class ImageControl;
 class ModalBoxes;
+class MoveList;
 struct ComputerSettings;
 
 // The main window: the menu, the two surfaces of the board picture, the status box and the
@@ -61,9 +62,17 @@ public:
     // people has none of them.
     QAction* MenuTakeBack = nullptr;
     QAction* MenuHint = nullptr;
+    QAction* MenuRedo = nullptr;
     QMenu* MenuComputer = nullptr;
     std::array<QAction*, 3> MenuLevel{};  // easy, normal, hard
     std::array<QAction*, 2> MenuColour{}; // the computer plays red, blue
+    QMenu* MenuGame = nullptr;
+    QAction* MenuSave = nullptr;
+    QAction* MenuOpen = nullptr;
+    QAction* MenuCopy = nullptr;
+    // The turns of the game against the computer, right of the red reserve; none in a game of
+    // two people.
+    MoveList* Moves = nullptr;
 
     void FormCreate();
     void Image1MouseDown(int X, int Y);
@@ -115,6 +124,7 @@ private:
     // Every click on the board goes this way, a person's or the computer's.
     template <class Click> void clickBoard(bool byComputer, Click&& click);
     void wireComputerGame();
+    void showTurns();
 
     ModalBoxes& m_boxes;
     std::unique_ptr<BoardPicture> m_picture;

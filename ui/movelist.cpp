@@ -1,0 +1,68 @@
+#include "movelist.h"
+
+#include <QFontDatabase>
+#include <QTextBlock>
+
+namespace mlyn {
+
+MoveList::MoveList(QWidget* parent) : QPlainTextEdit(parent)
+{
+    setReadOnly(true);
+    setUndoRedoEnabled(false);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Columns of turns line up in a fixed pitch.
+    setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+}
+
+void MoveList::showTurns(const PointNames& names, const std::vector<TurnChange>& turns,
+                         const QString& end)
+{
+    QString text;
+    int markedAt = -1;
+    int markedLength = 0;
+    for (std::size_t i = 0; i < turns.size(); ++i) {
+        if (i % 2 == 0) {
+            if (i > 0)
+                text += QLatin1Char('\n');
+            text += QStringLiteral("%1.").arg(i / 2 + 1, 3);
+        }
+        text += QLatin1Char(' ');
+        const QString turn = QString::fromStdString(names.turn(turns[i]));
+        if (i + 1 == turns.size()) {
+            markedAt = int(text.size());
+            markedLength = int(turn.size());
+        }
+        text += turn;
+    }
+    if (!end.isEmpty())
+        text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + end;
+    setPlainText(text);
+
+    QList<QTextEdit::ExtraSelection> marks;
+    if (markedAt >= 0) {
+        QTextEdit::ExtraSelection mark;
+        mark.cursor = QTextCursor(document());
+        mark.cursor.setPosition(markedAt);
+        mark.cursor.setPosition(markedAt + markedLength, QTextCursor::KeepAnchor);
+        mark.format.setBackground(palette().highlight());
+        mark.format.setForeground(palette().highlightedText());
+        marks << mark;
+        // The newest turns stay in sight.
+        QTextCursor at(document());
+        at.setPosition(markedAt);
+        setTextCursor(at);
+    }
+    setExtraSelections(marks);
+    if (!end.isEmpty())
+        moveCursor(QTextCursor::End);
+    ensureCursorVisible();
+}
+
+QString MoveList::markedTurn() const
+{
+    const QList<QTextEdit::ExtraSelection> marks = extraSelections();
+    return marks.isEmpty() ? QString() : marks.first().cursor.selectedText();
+}
+
+} // namespace mlyn
