@@ -107,6 +107,17 @@ QStringList execArguments(const QString& value)
     return arguments;
 }
 
+// The environment of a game started here, with folders of its own for settings and kept games:
+// neither the person's chosen level nor their unfinished game against the computer may change
+// what it shows, and nothing of the test's may be left for them.
+QProcessEnvironment separateEnvironment(const QTemporaryDir& home)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    return environment;
+}
+
 // Ends the game however the check went, so that no window is left behind: also a game that a
 // faulty launcher left as a child of its own, found as a process running a program of the prefix.
 struct Reaper {
@@ -325,7 +336,9 @@ void TestInstall::verifyStartsWithFreshBoard(const QString& program, const QStri
 
     // The platform goes on the command line, over an environment that names another one, so
     // that a frame also proves the arguments reached the game.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QProcessEnvironment environment = separateEnvironment(home);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("QT_DEBUG_BACKINGSTORE"), QStringLiteral("1"));
     QProcess game;
