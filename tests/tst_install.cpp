@@ -2,7 +2,7 @@
 // or a package, and starts the installed copy every way a person would: the launcher in games/
 // from an unrelated folder, and the commands of the desktop entry and of its action. Each way the
 // game must find its data and show the fresh board, which only holds if the install-time paths
-// are right.
+// are right; a kept game's file must be found too, however it was named.
 //
 // The game runs on Qt's "minimal" platform, which saves every frame it shows as outputNNNN.png in
 // the game's working directory when QT_DEBUG_BACKINGSTORE is set; that frame is the window's
@@ -118,6 +118,14 @@ QProcessEnvironment separateEnvironment(const QTemporaryDir& home)
     return environment;
 }
 
+// A kept game with no turn yet, in which the computer plays red: it opens on the fresh board.
+bool writeRecord(const QString& path)
+{
+    QFile file(path);
+    return QDir().mkpath(QFileInfo(path).path()) && file.open(QIODevice::WriteOnly) &&
+           file.write("[Computer \"red\"]\n") > 0;
+}
+
 // Ends the game however the check went, so that no window is left behind: also a game that a
 // faulty launcher left as a child of its own, found as a process running a program of the prefix.
 struct Reaper {
@@ -194,6 +202,9 @@ private slots:
     void installsFilesUnderThePrefix();
     void desktopEntryIsValid();
     void launcherStartsTheGameFromElsewhere();
+    void launcherNamesTheFileFromWhereItStarted_data();
+    void launcherNamesTheFileFromWhereItStarted();
+    void launcherOpensAGameNamedFromElsewhere();
     void desktopEntryStartsTheGame();
     void desktopActionStartsTheGameAgainstTheComputer();
 
@@ -296,6 +307,63 @@ void TestInstall::launcherStartsTheGameFromElsewhere()
     QVERIFY(elsewhere.isValid());
     verifyStartsWithFreshBoard(installed(QStringLiteral("games/mlyn")), {}, elsewhere.path());
     QVERIFY2(QDir(elsewhere.path()).isEmpty(), "the game wrote into the folder it was started in");
+}
+
+// A file named relative to the folder the launcher started in is the one the game looks for after
+// the launcher stepped into the data's folder. A file that is not there shows which: the game
+// names it and ends before any window. In `error`, {here} stands for that folder.
+void TestInstall::launcherNamesTheFileFromWhereItStarted_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("error");
+    const QString missing = QStringLiteral(": No such file or directory\n");
+    QTest::newRow("--open FILE, a name like an option's")
+        << QStringList{"--open", "-a game.mlyn"} << "mlyn: {here}/-a game.mlyn" + missing;
+    QTest::newRow("--open=FILE, in a folder below")
+        << QStringList{"--computer=blue", "--open=kept games/1.mlyn"}
+        << "mlyn: {here}/kept games/1.mlyn" + missing;
+    QTest::newRow("the word after --open is its file")
+        << QStringList{"--open", "--level", "--level", "easy"} << "mlyn: {here}/--level" + missing;
+    QTest::newRow("an absolute name")
+        << QStringList{"--open", "/nowhere/1.mlyn"} << "mlyn: /nowhere/1.mlyn" + missing;
+    QTest::newRow("an absolute name, with =")
+        << QStringList{"--open=/nowhere/1.mlyn"} << "mlyn: /nowhere/1.mlyn" + missing;
+    QTest::newRow("an empty name stays empty")
+        << QStringList{"--open", ""}
+        << "mlyn: Option '--open' needs the name of a file.\nTry 'mlyn --help' for the options.\n";
+    QTest::newRow("an empty name stays empty, with =")
+        << QStringList{"--open="}
+        << "mlyn: Option '--open' needs the name of a file.\nTry 'mlyn --help' for the options.\n";
+}
+
+void TestInstall::launcherNamesTheFileFromWhereItStarted()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+    QTemporaryDir here(QDir::tempPath() + QStringLiteral("/mlyn started here XXXXXX"));
+    QTemporaryDir home;
+    QVERIFY(here.isValid() && home.isValid());
+    QProcess game;
+    game.setProcessEnvironment(separateEnvironment(home));
+    game.setWorkingDirectory(here.path());
+    Reaper reaper{game, m_prefix.path()};
+    game.start(installed(QStringLiteral("games/mlyn")),
+               arguments + QStringList{QStringLiteral("-platform"), QStringLiteral("minimal")});
+    QVERIFY(game.waitForFinished(60000));
+    QCOMPARE(game.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(game.exitCode(), 2);
+    QCOMPARE(QString::fromLocal8Bit(game.readAllStandardError()),
+             error.replace(QStringLiteral("{here}"), QFileInfo(here.path()).canonicalFilePath()));
+}
+
+void TestInstall::launcherOpensAGameNamedFromElsewhere()
+{
+    QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid());
+    QVERIFY(writeRecord(elsewhere.filePath(QStringLiteral("kept games/-1.mlyn"))));
+    verifyStartsWithFreshBoard(installed(QStringLiteral("games/mlyn")),
+                               {QStringLiteral("--open"), QStringLiteral("kept games/-1.mlyn")},
+                               elsewhere.path());
 }
 
 void TestInstall::desktopEntryStartsTheGame()
