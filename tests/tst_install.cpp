@@ -1,8 +1,9 @@
 // Installs the built game into a prefix of its own, as `cmake --install --prefix` does for a user
 // or a package, and starts the installed copy every way a person would: the launcher in games/
-// from an unrelated folder, and the commands of the desktop entry and of its action. Each way the
-// game must find its data and show the fresh board, which only holds if the install-time paths
-// are right; a kept game's file must be found too, however it was named.
+// from an unrelated folder, and the commands of the desktop entry, of its action and of the entry
+// that opens a kept game. Each way the game must find its data and show the fresh board, which
+// only holds if the install-time paths are right; a kept game's file must be found too, however
+// it was named.
 //
 // The game runs on Qt's "minimal" platform, which saves every frame it shows as outputNNNN.png in
 // the game's working directory when QT_DEBUG_BACKINGSTORE is set; that frame is the window's
@@ -13,7 +14,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QMimeDatabase>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -30,6 +33,7 @@ constexpr int ClientWidth = 800;
 constexpr int ClientHeight = 580;
 constexpr int BoardLeft = 120; // the board surface's place in the client area
 constexpr auto AppId = "io.github.mlyn.Mlyn";
+constexpr auto GameType = "application/x-mlyn-game";
 
 const char* const DataFiles[] = {"data.txt", "napovedask.txt", "napovedaen.txt",
                                  "napovedade.txt"};
@@ -74,8 +78,9 @@ QString unescapeString(const QString& value)
 }
 
 // The program and arguments of an Exec value, as a launcher that follows the desktop entry
-// rules reads them. The game takes no files, so %% is the only field code it may hold.
-QStringList execArguments(const QString& value)
+// rules reads them, for `file` or for none. %f, a word of its own, stands for the file and is
+// left out without one; %% is the only other field code the entries may hold.
+QStringList execArguments(const QString& value, const QString& file = {})
 {
     const QString command = unescapeString(value);
     QStringList arguments;
@@ -104,6 +109,11 @@ QStringList execArguments(const QString& value)
     }
     if (inWord)
         arguments << current;
+    const qsizetype field = arguments.indexOf(QStringLiteral("%f"));
+    if (field >= 0 && file.isEmpty())
+        arguments.remove(field);
+    else if (field >= 0)
+        arguments[field] = file;
     return arguments;
 }
 
@@ -200,6 +210,7 @@ class TestInstall : public QObject {
 private slots:
     void initTestCase();
     void installsFilesUnderThePrefix();
+    void gameFilesHaveATypeOfTheirOwn();
     void desktopEntryIsValid();
     void launcherStartsTheGameFromElsewhere();
     void launcherNamesTheFileFromWhereItStarted_data();
@@ -207,6 +218,7 @@ private slots:
     void launcherOpensAGameNamedFromElsewhere();
     void desktopEntryStartsTheGame();
     void desktopActionStartsTheGameAgainstTheComputer();
+    void fileManagerOpensAGame();
 
 private:
     // Starts `program` in `folder`, waits for its first frame and checks the board in it.
@@ -216,6 +228,10 @@ private:
     QString desktopFile() const
     {
         return installed(QStringLiteral("share/applications/%1.desktop").arg(AppId));
+    }
+    QString openingDesktopFile() const
+    {
+        return installed(QStringLiteral("share/applications/%1.Open.desktop").arg(AppId));
     }
 
     // A space in the prefix keeps the quoting in the launcher and the desktop entry honest.
@@ -271,12 +287,45 @@ void TestInstall::installsFilesUnderThePrefix()
     QHash<QString, QString> elements;
     while (!xml.atEnd()) {
         if (xml.readNext() == QXmlStreamReader::StartElement &&
-            (xml.name() == QLatin1String("id") || xml.name() == QLatin1String("launchable")))
+            (xml.name() == QLatin1String("id") || xml.name() == QLatin1String("launchable") ||
+             xml.name() == QLatin1String("mediatype")))
             elements.insert(xml.name().toString(), xml.readElementText());
     }
     QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
     QCOMPARE(elements.value(QStringLiteral("id")), QLatin1String(AppId));
     QCOMPARE(elements.value(QStringLiteral("launchable")), QFileInfo(desktopFile()).fileName());
+    // The entry that opens a kept game is not the launchable one, so the type is listed here.
+    QCOMPARE(elements.value(QStringLiteral("mediatype")), QLatin1String(GameType));
+}
+
+// Read as Qt's programs read the shared MIME database, from the prefix's share/ alone: a file that
+// the database's reader skipped or misread leaves the name unknown there.
+void TestInstall::gameFilesHaveATypeOfTheirOwn()
+{
+    QVERIFY(QFileInfo::exists(installed(QStringLiteral("share/mime/packages/%1.xml").arg(AppId))));
+    const QByteArray dataDirs = qgetenv("XDG_DATA_DIRS");
+    const bool hadDataDirs = qEnvironmentVariableIsSet("XDG_DATA_DIRS");
+    const auto restore = qScopeGuard([&] {
+        if (hadDataDirs)
+            qputenv("XDG_DATA_DIRS", dataDirs);
+        else
+            qunsetenv("XDG_DATA_DIRS");
+    });
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(installed(QStringLiteral("share"))));
+
+    const QMimeDatabase database;
+    const QMimeType type = database.mimeTypeForFile(QStringLiteral("/nowhere/-game 1.mlyn"),
+                                                    QMimeDatabase::MatchExtension);
+    QCOMPARE(type.name(), QLatin1String(GameType));
+    // Shown as text by what knows no better, and opened in an editor at a choice of "Open With".
+    QVERIFY(type.inherits(QStringLiteral("text/plain")));
+    const auto restoreLocale = qScopeGuard([locale = QLocale()] { QLocale::setDefault(locale); });
+    for (const auto& [language, comment] :
+         {std::pair{"en", "Mill game record"}, std::pair{"sk", "Záznam partie mlyna"},
+          std::pair{"de", "Aufzeichnung einer Mühlepartie"}}) {
+        QLocale::setDefault(QLocale(QLatin1String(language)));
+        QCOMPARE(type.comment(), QString::fromUtf8(comment));
+    }
 }
 
 void TestInstall::desktopEntryIsValid()
@@ -284,9 +333,13 @@ void TestInstall::desktopEntryIsValid()
     const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
     QVERIFY2(!validator.isEmpty(),
              "desktop-file-validate is missing: scripts/setup --test installs it");
+    const QDir applications(QFileInfo(desktopFile()).path());
+    QCOMPARE(applications.entryList(QDir::Files),
+             QStringList({QFileInfo(desktopFile()).fileName(),
+                          QFileInfo(openingDesktopFile()).fileName()}));
     QProcess validate;
     validate.setProcessChannelMode(QProcess::MergedChannels);
-    validate.start(validator, {desktopFile()});
+    validate.start(validator, {desktopFile(), openingDesktopFile()});
     QVERIFY(validate.waitForFinished(30000));
     const QByteArray complaints = validate.readAll();
     QVERIFY2(validate.exitCode() == 0 && complaints.isEmpty(), complaints.constData());
@@ -294,6 +347,16 @@ void TestInstall::desktopEntryIsValid()
     const auto entry = desktopEntry(desktopFile());
     QCOMPARE(entry.value(QStringLiteral("Icon")), QStringLiteral("mlyn"));
     QCOMPARE(entry.value(QStringLiteral("Actions")), QStringLiteral("computer;"));
+    // Offered for a file, the menu's entry would start without it: its command takes none.
+    QVERIFY(!entry.contains(QStringLiteral("MimeType")));
+    QVERIFY(!entry.value(QStringLiteral("Exec")).contains(QStringLiteral("--open")));
+
+    // The entry for kept games: only in a file manager's choice of programs, not in the menu.
+    const auto opening = desktopEntry(openingDesktopFile());
+    QCOMPARE(opening.value(QStringLiteral("MimeType")), QString(QLatin1String(GameType) + u';'));
+    QCOMPARE(opening.value(QStringLiteral("NoDisplay")), QStringLiteral("true"));
+    QCOMPARE(opening.value(QStringLiteral("Name")), entry.value(QStringLiteral("Name")));
+    QCOMPARE(opening.value(QStringLiteral("Icon")), entry.value(QStringLiteral("Icon")));
     const auto action = desktopEntry(desktopFile(), QStringLiteral("Desktop Action computer"));
     QCOMPARE(action.value(QStringLiteral("Name")), QStringLiteral("Play against the computer"));
     QCOMPARE(action.value(QStringLiteral("Name[sk]")), QStringLiteral("Hrať proti počítaču"));
@@ -392,6 +455,22 @@ void TestInstall::desktopActionStartsTheGameAgainstTheComputer()
              QFileInfo(installed(QStringLiteral("games/mlyn"))).canonicalFilePath());
     QTemporaryDir elsewhere;
     QVERIFY(elsewhere.isValid());
+    verifyStartsWithFreshBoard(command.first(), command.mid(1), elsewhere.path());
+}
+
+// A file manager starts the entry for kept games in any folder, with the file's absolute name.
+void TestInstall::fileManagerOpensAGame()
+{
+    QTemporaryDir elsewhere;
+    QTemporaryDir kept(QDir::tempPath() + QStringLiteral("/mlyn kept XXXXXX"));
+    QVERIFY(elsewhere.isValid() && kept.isValid());
+    const QString file = kept.filePath(QStringLiteral("-game \"1\" 100%.mlyn"));
+    QVERIFY(writeRecord(file));
+    const auto entry = desktopEntry(openingDesktopFile());
+    const QStringList command = execArguments(entry.value(QStringLiteral("Exec")), file);
+    QCOMPARE(command.mid(1), QStringList({QStringLiteral("--open"), file}));
+    QCOMPARE(QFileInfo(command.first()).canonicalFilePath(),
+             QFileInfo(installed(QStringLiteral("games/mlyn"))).canonicalFilePath());
     verifyStartsWithFreshBoard(command.first(), command.mid(1), elsewhere.path());
 }
 
