@@ -1,9 +1,10 @@
 # Runs at install time, when CMAKE_INSTALL_PREFIX is the prefix actually installed to: writes the
-# launcher and the desktop entry with absolute paths under it. file(INSTALL) adds DESTDIR itself
+# launcher and the desktop entries with absolute paths under it. file(INSTALL) adds DESTDIR itself
 # and lists the files in the install manifest, as install() would.
 #
-# The desktop entry starts the game through the launcher: a desktop may ignore Path for the
-# entry's action, and the launcher steps into the folder of the data whatever starts it.
+# The desktop entries start the game through the launcher: a desktop may ignore Path for the
+# entry's action, and the launcher steps into the folder of the data whatever starts it. The
+# second, hidden entry opens a kept game from a file manager.
 
 function(mlyn_full_path out dir)
     if(NOT IS_ABSOLUTE "${dir}")
@@ -51,8 +52,11 @@ mlyn_desktop_string(MLYN_DESKTOP_PATH "${share_dir}")
 
 file(MAKE_DIRECTORY "${MLYN_WORK_DIR}")
 configure_file("${MLYN_TEMPLATE_DIR}/mlyn.sh.in" "${MLYN_WORK_DIR}/mlyn" @ONLY)
-set(desktop_file "${MLYN_DESKTOP_ID}.desktop")
-configure_file("${MLYN_TEMPLATE_DIR}/${desktop_file}.in" "${MLYN_WORK_DIR}/${desktop_file}" @ONLY)
+set(desktop_files "${MLYN_DESKTOP_ID}.desktop" "${MLYN_DESKTOP_ID}.Open.desktop")
+foreach(desktop_file IN LISTS desktop_files)
+    configure_file("${MLYN_TEMPLATE_DIR}/${desktop_file}.in" "${MLYN_WORK_DIR}/${desktop_file}" @ONLY)
+endforeach()
 
 file(INSTALL DESTINATION "${bin_dir}" TYPE PROGRAM FILES "${MLYN_WORK_DIR}/mlyn")
-file(INSTALL DESTINATION "${applications_dir}" TYPE FILE FILES "${MLYN_WORK_DIR}/${desktop_file}")
+list(TRANSFORM desktop_files PREPEND "${MLYN_WORK_DIR}/")
+file(INSTALL DESTINATION "${applications_dir}" TYPE FILE FILES ${desktop_files})

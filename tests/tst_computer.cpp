@@ -57,48 +57,78 @@ void TestComputer::commandLine_data()
     QTest::addColumn<int>("exitCode"); // -1: the game starts
     QTest::addColumn<int>("computer");
     QTest::addColumn<int>("level");
+    QTest::addColumn<QString>("open");
     QTest::addColumn<QString>("error"); // a part of the message on stderr
 
     const int normal = int(mlyn::Level::Normal);
     const int none = mlyn::Empty;
-    QTest::newRow("two people") << QStringList{} << -1 << none << normal << "";
+    const QString noFile;
+    QTest::newRow("two people") << QStringList{} << -1 << none << normal << noFile << "";
     QTest::newRow("computer red") << QStringList{"--computer", "red"} << -1 << int(Red) << normal
-                                  << "";
-    QTest::newRow("computer blue, hard") << QStringList{"--computer", "blue", "--level", "hard"}
-                                         << -1 << int(Blue) << int(mlyn::Level::Hard) << "";
+                                  << noFile << "";
+    QTest::newRow("computer blue, hard")
+        << QStringList{"--computer", "blue", "--level", "hard"} << -1 << int(Blue)
+        << int(mlyn::Level::Hard) << noFile << "";
     QTest::newRow("with equals signs, level first")
         << QStringList{"--level=easy", "--computer=red"} << -1 << int(Red) << int(mlyn::Level::Easy)
-        << "";
-    QTest::newRow("help") << QStringList{"--help"} << 0 << none << normal << "";
-    QTest::newRow("short help") << QStringList{"-h"} << 0 << none << normal << "";
-    QTest::newRow("version") << QStringList{"--version"} << 0 << none << normal << "";
+        << noFile << "";
+    QTest::newRow("help") << QStringList{"--help"} << 0 << none << normal << noFile << "";
+    QTest::newRow("short help") << QStringList{"-h"} << 0 << none << normal << noFile << "";
+    QTest::newRow("version") << QStringList{"--version"} << 0 << none << normal << noFile << "";
     QTest::newRow("help wins over a mistake")
-        << QStringList{"--computer", "green", "--help"} << 0 << none << normal << "";
-    QTest::newRow("unknown option")
-        << QStringList{"--colour", "red"} << 2 << none << normal << "Unknown option 'colour'";
-    QTest::newRow("missing colour")
-        << QStringList{"--computer"} << 2 << none << normal << "Missing value after '--computer'";
+        << QStringList{"--computer", "green", "--help"} << 0 << none << normal << noFile << "";
+    QTest::newRow("unknown option") << QStringList{"--colour", "red"} << 2 << none << normal
+                                    << noFile << "Unknown option 'colour'";
+    QTest::newRow("missing colour") << QStringList{"--computer"} << 2 << none << normal << noFile
+                                    << "Missing value after '--computer'";
     QTest::newRow("bad colour") << QStringList{"--computer", "green"} << 2 << none << normal
-                                << "Bad colour 'green'";
+                                << noFile << "Bad colour 'green'";
     QTest::newRow("colour in capitals")
-        << QStringList{"--computer", "RED"} << 2 << none << normal << "Bad colour 'RED'";
+        << QStringList{"--computer", "RED"} << 2 << none << normal << noFile << "Bad colour 'RED'";
     QTest::newRow("bad level") << QStringList{"--computer", "red", "--level", "expert"} << 2 << none
-                               << normal << "Bad level 'expert'";
+                               << normal << noFile << "Bad level 'expert'";
     QTest::newRow("empty level") << QStringList{"--computer", "red", "--level="} << 2 << none
-                                 << normal << "Bad level ''";
+                                 << normal << noFile << "Bad level ''";
     QTest::newRow("level without computer")
-        << QStringList{"--level", "hard"} << 2 << none << normal << "needs '--computer red'";
+        << QStringList{"--level", "hard"} << 2 << none << normal << noFile
+        << "'--level' needs '--computer red', '--computer blue' or '--open FILE'";
     QTest::newRow("colour given twice")
-        << QStringList{"--computer", "red", "--computer", "blue"} << 2 << none << normal
+        << QStringList{"--computer", "red", "--computer", "blue"} << 2 << none << normal << noFile
         << "'--computer' is given more than once";
     QTest::newRow("a stray argument")
-        << QStringList{"red"} << 2 << none << normal << "Unexpected argument 'red'";
+        << QStringList{"red"} << 2 << none << normal << noFile << "Unexpected argument 'red'";
     QTest::newRow("Qt's own options are left to Qt")
         << QStringList{"-platform", "offscreen", "--computer", "red", "-reverse", "-style=fusion"}
-        << -1 << int(Red) << normal << "";
+        << -1 << int(Red) << normal << noFile << "";
     QTest::newRow("a mistake after Qt's options")
-        << QStringList{"--style", "fusion", "--level", "hard"} << 2 << none << normal
+        << QStringList{"--style", "fusion", "--level", "hard"} << 2 << none << normal << noFile
         << "needs '--computer red'";
+    // A game from a file is played against the computer, so --level goes with --open alone; the
+    // colour comes from the file then, which the window reads.
+    const int hard = int(mlyn::Level::Hard);
+    const QString game = QStringLiteral("game.mlyn");
+    QTest::newRow("open") << QStringList{"--open", game} << -1 << none << normal << game << "";
+    QTest::newRow("open with a level, no computer")
+        << QStringList{"--level", "hard", "--open", game} << -1 << none << hard << game << "";
+    QTest::newRow("open with equals sign, computer blue")
+        << QStringList{"--open=my games/1.mlyn", "--computer", "blue"} << -1 << int(Blue) << normal
+        << QStringLiteral("my games/1.mlyn") << "";
+    QTest::newRow("open a file named like an option")
+        << QStringList{"--open", "--computer", "--level", "easy"} << -1 << none
+        << int(mlyn::Level::Easy) << QStringLiteral("--computer") << "";
+    QTest::newRow("open two files") << QStringList{"--open", "a.mlyn", "b.mlyn"} << 2 << none
+                                    << normal << noFile << "Unexpected argument 'b.mlyn'";
+    QTest::newRow("open given twice")
+        << QStringList{"--open", "a.mlyn", "--open=b.mlyn"} << 2 << none << normal << noFile
+        << "'--open' is given more than once";
+    QTest::newRow("open without a file")
+        << QStringList{"--open"} << 2 << none << normal << noFile << "Missing value after '--open'";
+    QTest::newRow("open an empty name")
+        << QStringList{"--open", "", "--computer", "red"} << 2 << none << normal << noFile
+        << "'--open' needs the name of a file";
+    QTest::newRow("open an empty name, equals sign")
+        << QStringList{"--open="} << 2 << none << normal << noFile
+        << "'--open' needs the name of a file";
 }
 
 void TestComputer::commandLine()
@@ -107,6 +137,7 @@ void TestComputer::commandLine()
     QFETCH(int, exitCode);
     QFETCH(int, computer);
     QFETCH(int, level);
+    QFETCH(QString, open);
     QFETCH(QString, error);
     const mlyn::CommandLine read =
         mlyn::readCommandLine(mlyn::withoutQtOptions(QStringList{"mlyn"} + arguments));
@@ -120,6 +151,7 @@ void TestComputer::commandLine()
     if (exitCode == -1) {
         QCOMPARE(read.computer, computer);
         QCOMPARE(int(read.level.value_or(mlyn::Level::Normal)), level);
+        QCOMPARE(read.open, open);
     }
 }
 
@@ -139,6 +171,15 @@ void TestComputer::programEndsOnABadCommandLine_data()
     QTest::newRow("bad level") << QStringList{"--computer", "red", "--level", "expert"} << 2 << ""
                                << "mlyn: Bad level 'expert' for --level: use easy, normal or "
                                   "hard.\nTry 'mlyn --help' for the options.\n";
+    // A file that cannot be read ends the program as a mistake on its command line does.
+    QTest::newRow("open a file that does not exist")
+        << QStringList{"--computer", "blue", "--open", "no such game.mlyn"} << 2 << ""
+        << "mlyn: no such game.mlyn: No such file or directory\n";
+    QTest::newRow("open a folder") << QStringList{"--open=.."} << 2 << ""
+                                   << "mlyn: ..: Is a directory\n";
+    QTest::newRow("open an empty name") << QStringList{"--open", ""} << 2 << ""
+                                        << "mlyn: Option '--open' needs the name of a file.\nTry "
+                                           "'mlyn --help' for the options.\n";
 }
 
 void TestComputer::programEndsOnABadCommandLine()

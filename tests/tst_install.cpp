@@ -1,8 +1,9 @@
 // Installs the built game into a prefix of its own, as `cmake --install --prefix` does for a user
 // or a package, and starts the installed copy every way a person would: the launcher in games/
-// from an unrelated folder, and the commands of the desktop entry and of its action. Each way the
-// game must find its data and show the fresh board, which only holds if the install-time paths
-// are right.
+// from an unrelated folder, and the commands of the desktop entry, of its action and of the entry
+// that opens a kept game. Each way the game must find its data and show the fresh board, which
+// only holds if the install-time paths are right; a kept game's file must be found too, however
+// it was named.
 //
 // The game runs on Qt's "minimal" platform, which saves every frame it shows as outputNNNN.png in
 // the game's working directory when QT_DEBUG_BACKINGSTORE is set; that frame is the window's
@@ -13,7 +14,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QMimeDatabase>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -30,6 +33,7 @@ constexpr int ClientWidth = 800;
 constexpr int ClientHeight = 580;
 constexpr int BoardLeft = 120; // the board surface's place in the client area
 constexpr auto AppId = "io.github.mlyn.Mlyn";
+constexpr auto GameType = "application/x-mlyn-game";
 
 const char* const DataFiles[] = {"data.txt", "napovedask.txt", "napovedaen.txt",
                                  "napovedade.txt"};
@@ -74,8 +78,9 @@ QString unescapeString(const QString& value)
 }
 
 // The program and arguments of an Exec value, as a launcher that follows the desktop entry
-// rules reads them. The game takes no files, so %% is the only field code it may hold.
-QStringList execArguments(const QString& value)
+// rules reads them, for `file` or for none. %f, a word of its own, stands for the file and is
+// left out without one; %% is the only other field code the entries may hold.
+QStringList execArguments(const QString& value, const QString& file = {})
 {
     const QString command = unescapeString(value);
     QStringList arguments;
@@ -104,7 +109,31 @@ QStringList execArguments(const QString& value)
     }
     if (inWord)
         arguments << current;
+    const qsizetype field = arguments.indexOf(QStringLiteral("%f"));
+    if (field >= 0 && file.isEmpty())
+        arguments.remove(field);
+    else if (field >= 0)
+        arguments[field] = file;
     return arguments;
+}
+
+// The environment of a game started here, with folders of its own for settings and kept games:
+// neither the person's chosen level nor their unfinished game against the computer may change
+// what it shows, and nothing of the test's may be left for them.
+QProcessEnvironment separateEnvironment(const QTemporaryDir& home)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    return environment;
+}
+
+// A kept game with no turn yet, in which the computer plays red: it opens on the fresh board.
+bool writeRecord(const QString& path)
+{
+    QFile file(path);
+    return QDir().mkpath(QFileInfo(path).path()) && file.open(QIODevice::WriteOnly) &&
+           file.write("[Computer \"red\"]\n") > 0;
 }
 
 // Ends the game however the check went, so that no window is left behind: also a game that a
@@ -182,10 +211,15 @@ class TestInstall : public QObject {
 private slots:
     void initTestCase();
     void installsFilesUnderThePrefix();
+    void gameFilesHaveATypeOfTheirOwn();
     void desktopEntryIsValid();
     void launcherStartsTheGameFromElsewhere();
+    void launcherNamesTheFileFromWhereItStarted_data();
+    void launcherNamesTheFileFromWhereItStarted();
+    void launcherOpensAGameNamedFromElsewhere();
     void desktopEntryStartsTheGame();
     void desktopActionStartsTheGameAgainstTheComputer();
+    void fileManagerOpensAGame();
 
 private:
     // Starts `program` in `folder`, waits for its first frame and checks the board in it.
@@ -195,6 +229,10 @@ private:
     QString desktopFile() const
     {
         return installed(QStringLiteral("share/applications/%1.desktop").arg(AppId));
+    }
+    QString openingDesktopFile() const
+    {
+        return installed(QStringLiteral("share/applications/%1.Open.desktop").arg(AppId));
     }
 
     // A space in the prefix keeps the quoting in the launcher and the desktop entry honest.
@@ -250,12 +288,45 @@ void TestInstall::installsFilesUnderThePrefix()
     QHash<QString, QString> elements;
     while (!xml.atEnd()) {
         if (xml.readNext() == QXmlStreamReader::StartElement &&
-            (xml.name() == QLatin1String("id") || xml.name() == QLatin1String("launchable")))
+            (xml.name() == QLatin1String("id") || xml.name() == QLatin1String("launchable") ||
+             xml.name() == QLatin1String("mediatype")))
             elements.insert(xml.name().toString(), xml.readElementText());
     }
     QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
     QCOMPARE(elements.value(QStringLiteral("id")), QLatin1String(AppId));
     QCOMPARE(elements.value(QStringLiteral("launchable")), QFileInfo(desktopFile()).fileName());
+    // The entry that opens a kept game is not the launchable one, so the type is listed here.
+    QCOMPARE(elements.value(QStringLiteral("mediatype")), QLatin1String(GameType));
+}
+
+// Read as Qt's programs read the shared MIME database, from the prefix's share/ alone: a file that
+// the database's reader skipped or misread leaves the name unknown there.
+void TestInstall::gameFilesHaveATypeOfTheirOwn()
+{
+    QVERIFY(QFileInfo::exists(installed(QStringLiteral("share/mime/packages/%1.xml").arg(AppId))));
+    const QByteArray dataDirs = qgetenv("XDG_DATA_DIRS");
+    const bool hadDataDirs = qEnvironmentVariableIsSet("XDG_DATA_DIRS");
+    const auto restore = qScopeGuard([&] {
+        if (hadDataDirs)
+            qputenv("XDG_DATA_DIRS", dataDirs);
+        else
+            qunsetenv("XDG_DATA_DIRS");
+    });
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(installed(QStringLiteral("share"))));
+
+    const QMimeDatabase database;
+    const QMimeType type = database.mimeTypeForFile(QStringLiteral("/nowhere/-game 1.mlyn"),
+                                                    QMimeDatabase::MatchExtension);
+    QCOMPARE(type.name(), QLatin1String(GameType));
+    // Shown as text by what knows no better, and opened in an editor at a choice of "Open With".
+    QVERIFY(type.inherits(QStringLiteral("text/plain")));
+    const auto restoreLocale = qScopeGuard([locale = QLocale()] { QLocale::setDefault(locale); });
+    for (const auto& [language, comment] :
+         {std::pair{"en", "Mill game record"}, std::pair{"sk", "Záznam partie mlyna"},
+          std::pair{"de", "Aufzeichnung einer Mühlepartie"}}) {
+        QLocale::setDefault(QLocale(QLatin1String(language)));
+        QCOMPARE(type.comment(), QString::fromUtf8(comment));
+    }
 }
 
 void TestInstall::desktopEntryIsValid()
@@ -263,9 +334,13 @@ void TestInstall::desktopEntryIsValid()
     const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
     QVERIFY2(!validator.isEmpty(),
              "desktop-file-validate is missing: scripts/setup --test installs it");
+    const QDir applications(QFileInfo(desktopFile()).path());
+    QCOMPARE(applications.entryList(QDir::Files),
+             QStringList({QFileInfo(desktopFile()).fileName(),
+                          QFileInfo(openingDesktopFile()).fileName()}));
     QProcess validate;
     validate.setProcessChannelMode(QProcess::MergedChannels);
-    validate.start(validator, {desktopFile()});
+    validate.start(validator, {desktopFile(), openingDesktopFile()});
     QVERIFY(validate.waitForFinished(30000));
     const QByteArray complaints = validate.readAll();
     QVERIFY2(validate.exitCode() == 0 && complaints.isEmpty(), complaints.constData());
@@ -273,6 +348,16 @@ void TestInstall::desktopEntryIsValid()
     const auto entry = desktopEntry(desktopFile());
     QCOMPARE(entry.value(QStringLiteral("Icon")), QStringLiteral("mlyn"));
     QCOMPARE(entry.value(QStringLiteral("Actions")), QStringLiteral("computer;"));
+    // Offered for a file, the menu's entry would start without it: its command takes none.
+    QVERIFY(!entry.contains(QStringLiteral("MimeType")));
+    QVERIFY(!entry.value(QStringLiteral("Exec")).contains(QStringLiteral("--open")));
+
+    // The entry for kept games: only in a file manager's choice of programs, not in the menu.
+    const auto opening = desktopEntry(openingDesktopFile());
+    QCOMPARE(opening.value(QStringLiteral("MimeType")), QString(QLatin1String(GameType) + u';'));
+    QCOMPARE(opening.value(QStringLiteral("NoDisplay")), QStringLiteral("true"));
+    QCOMPARE(opening.value(QStringLiteral("Name")), entry.value(QStringLiteral("Name")));
+    QCOMPARE(opening.value(QStringLiteral("Icon")), entry.value(QStringLiteral("Icon")));
     const auto action = desktopEntry(desktopFile(), QStringLiteral("Desktop Action computer"));
     QCOMPARE(action.value(QStringLiteral("Name")), QStringLiteral("Play against the computer"));
     QCOMPARE(action.value(QStringLiteral("Name[sk]")), QStringLiteral("Hrať proti počítaču"));
@@ -286,6 +371,63 @@ void TestInstall::launcherStartsTheGameFromElsewhere()
     QVERIFY(elsewhere.isValid());
     verifyStartsWithFreshBoard(installed(QStringLiteral("games/mlyn")), {}, elsewhere.path());
     QVERIFY2(QDir(elsewhere.path()).isEmpty(), "the game wrote into the folder it was started in");
+}
+
+// A file named relative to the folder the launcher started in is the one the game looks for after
+// the launcher stepped into the data's folder. A file that is not there shows which: the game
+// names it and ends before any window. In `error`, {here} stands for that folder.
+void TestInstall::launcherNamesTheFileFromWhereItStarted_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("error");
+    const QString missing = QStringLiteral(": No such file or directory\n");
+    QTest::newRow("--open FILE, a name like an option's")
+        << QStringList{"--open", "-a game.mlyn"} << "mlyn: {here}/-a game.mlyn" + missing;
+    QTest::newRow("--open=FILE, in a folder below")
+        << QStringList{"--computer=blue", "--open=kept games/1.mlyn"}
+        << "mlyn: {here}/kept games/1.mlyn" + missing;
+    QTest::newRow("the word after --open is its file")
+        << QStringList{"--open", "--level", "--level", "easy"} << "mlyn: {here}/--level" + missing;
+    QTest::newRow("an absolute name")
+        << QStringList{"--open", "/nowhere/1.mlyn"} << "mlyn: /nowhere/1.mlyn" + missing;
+    QTest::newRow("an absolute name, with =")
+        << QStringList{"--open=/nowhere/1.mlyn"} << "mlyn: /nowhere/1.mlyn" + missing;
+    QTest::newRow("an empty name stays empty")
+        << QStringList{"--open", ""}
+        << "mlyn: Option '--open' needs the name of a file.\nTry 'mlyn --help' for the options.\n";
+    QTest::newRow("an empty name stays empty, with =")
+        << QStringList{"--open="}
+        << "mlyn: Option '--open' needs the name of a file.\nTry 'mlyn --help' for the options.\n";
+}
+
+void TestInstall::launcherNamesTheFileFromWhereItStarted()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+    QTemporaryDir here(QDir::tempPath() + QStringLiteral("/mlyn started here XXXXXX"));
+    QTemporaryDir home;
+    QVERIFY(here.isValid() && home.isValid());
+    QProcess game;
+    game.setProcessEnvironment(separateEnvironment(home));
+    game.setWorkingDirectory(here.path());
+    Reaper reaper{game, m_prefix.path()};
+    game.start(installed(QStringLiteral("games/mlyn")),
+               arguments + QStringList{QStringLiteral("-platform"), QStringLiteral("minimal")});
+    QVERIFY(game.waitForFinished(60000));
+    QCOMPARE(game.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(game.exitCode(), 2);
+    QCOMPARE(QString::fromLocal8Bit(game.readAllStandardError()),
+             error.replace(QStringLiteral("{here}"), QFileInfo(here.path()).canonicalFilePath()));
+}
+
+void TestInstall::launcherOpensAGameNamedFromElsewhere()
+{
+    QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid());
+    QVERIFY(writeRecord(elsewhere.filePath(QStringLiteral("kept games/-1.mlyn"))));
+    verifyStartsWithFreshBoard(installed(QStringLiteral("games/mlyn")),
+                               {QStringLiteral("--open"), QStringLiteral("kept games/-1.mlyn")},
+                               elsewhere.path());
 }
 
 void TestInstall::desktopEntryStartsTheGame()
@@ -317,6 +459,22 @@ void TestInstall::desktopActionStartsTheGameAgainstTheComputer()
     verifyStartsWithFreshBoard(command.first(), command.mid(1), elsewhere.path());
 }
 
+// A file manager starts the entry for kept games in any folder, with the file's absolute name.
+void TestInstall::fileManagerOpensAGame()
+{
+    QTemporaryDir elsewhere;
+    QTemporaryDir kept(QDir::tempPath() + QStringLiteral("/mlyn kept XXXXXX"));
+    QVERIFY(elsewhere.isValid() && kept.isValid());
+    const QString file = kept.filePath(QStringLiteral("-game \"1\" 100%.mlyn"));
+    QVERIFY(writeRecord(file));
+    const auto entry = desktopEntry(openingDesktopFile());
+    const QStringList command = execArguments(entry.value(QStringLiteral("Exec")), file);
+    QCOMPARE(command.mid(1), QStringList({QStringLiteral("--open"), file}));
+    QCOMPARE(QFileInfo(command.first()).canonicalFilePath(),
+             QFileInfo(installed(QStringLiteral("games/mlyn"))).canonicalFilePath());
+    verifyStartsWithFreshBoard(command.first(), command.mid(1), elsewhere.path());
+}
+
 void TestInstall::verifyStartsWithFreshBoard(const QString& program, const QStringList& arguments,
                                              const QString& folder)
 {
@@ -326,7 +484,9 @@ void TestInstall::verifyStartsWithFreshBoard(const QString& program, const QStri
 
     // The platform goes on the command line, over an environment that names another one, so
     // that a frame also proves the arguments reached the game.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QProcessEnvironment environment = separateEnvironment(home);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("QT_DEBUG_BACKINGSTORE"), QStringLiteral("1"));
     QProcess game;

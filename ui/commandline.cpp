@@ -56,10 +56,18 @@ CommandLine readCommandLine(const QStringList& arguments)
     const QCommandLineOption level(
         QStringLiteral("level"),
         QStringLiteral("How well the computer plays: easy, normal or hard. The default is the "
-                       "level last chosen in the window, else normal. Only with --computer."),
+                       "level of the file --open names, else the level last chosen in the window, "
+                       "else normal. Only with --computer or --open."),
         QStringLiteral("level"));
+    const QCommandLineOption open(
+        QStringLiteral("open"),
+        QStringLiteral("Opens the game saved in <file> to play it on against the computer, which "
+                       "plays the colour --computer names, else the colour the file names, else "
+                       "red."),
+        QStringLiteral("file"));
     parser.addOption(computer);
     parser.addOption(level);
+    parser.addOption(open);
 
     CommandLine result;
     const QString program = QFileInfo(arguments.value(0)).fileName();
@@ -86,7 +94,7 @@ CommandLine readCommandLine(const QStringList& arguments)
     if (!parser.positionalArguments().isEmpty())
         return fail(
             QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().first()));
-    for (const QCommandLineOption* option : {&computer, &level}) {
+    for (const QCommandLineOption* option : {&computer, &level, &open}) {
         if (parser.values(*option).size() > 1)
             return fail(QStringLiteral("Option '%1' is given more than once.")
                             .arg(QStringLiteral("--") + option->names().first()));
@@ -102,10 +110,16 @@ CommandLine readCommandLine(const QStringList& arguments)
             return fail(
                 QStringLiteral("Bad colour '%1' for --computer: use red or blue.").arg(colour));
     }
+    if (parser.isSet(open)) {
+        result.open = parser.value(open);
+        if (result.open.isEmpty())
+            return fail(QStringLiteral("Option '--open' needs the name of a file."));
+    }
     if (parser.isSet(level)) {
-        if (result.computer == Empty)
-            return fail(
-                QStringLiteral("Option '--level' needs '--computer red' or '--computer blue'."));
+        // A game opened from a file is played against the computer too, at this level.
+        if (result.computer == Empty && result.open.isEmpty())
+            return fail(QStringLiteral("Option '--level' needs '--computer red', '--computer "
+                                       "blue' or '--open FILE'."));
         const std::optional<Level> chosen = levelFromName(parser.value(level).toStdString());
         if (!chosen)
             return fail(QStringLiteral("Bad level '%1' for --level: use easy, normal or hard.")
