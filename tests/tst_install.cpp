@@ -498,10 +498,12 @@ void TestInstall::verifyStartsWithFreshBoard(const QString& program, const QStri
 
     const QImage frame = firstFrame(game, frames);
     QVERIFY(!frame.isNull());
+    // Against the computer the window is wider by its move list.
     constexpr int MoveListWidth = 200;
-    verifyFreshBoard(frame, arguments.contains(QStringLiteral("--computer"))
-                                ? ClientWidth + MoveListWidth
-                                : ClientWidth);
+    const bool computer = std::any_of(arguments.begin(), arguments.end(), [](const QString& a) {
+        return a == QLatin1String("--computer") || a.startsWith(QLatin1String("--open"));
+    });
+    verifyFreshBoard(frame, computer ? ClientWidth + MoveListWidth : ClientWidth);
 
     // The launcher must hand its process over to the game, or ending it would leave the game
     // running on its own.
