@@ -46,9 +46,10 @@ int main(int argc, char* argv[])
         settings.limits = mlyn::limitsFor(options.level.value_or(mlyn::storedLevel()));
         // An unfinished game is taken up again unless another one is opened.
         Form1.playAgainstComputer(std::move(settings), options.open.isEmpty());
-        if (!options.open.isEmpty())
-            Form1.openGame(record, options.open, options.computer, options.level);
     }
     Form1.show();
+    // After show, so that a box about the record stands over the window.
+    if (!options.open.isEmpty())
+        Form1.openGame(record, options.open, options.computer, options.level);
     return application.exec();
 }

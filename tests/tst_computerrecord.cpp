@@ -93,6 +93,7 @@ private slots:
     void keptGameForgottenWhenOver_data();
     void keptGameForgottenWhenOver();
     void damagedKeptGameSetAside();
+    void badRecordAtStartCostsNoKeptGame();
 
 private:
     QTemporaryDir m_config; // stands for the user's configuration folder
@@ -376,6 +377,29 @@ void TestComputerRecord::damagedKeptGameSetAside()
     const QStringList aside = folder.entryList({QStringLiteral("unfinished-damaged-*.mlyn")});
     QCOMPARE(aside.size(), 1);
     QCOMPARE(readAll(folder.filePath(aside[0])), damaged);
+}
+
+// As `--open` with a file that holds no game: a box, a new game, and the game kept from before
+// stays until the new one has a turn.
+void TestComputerRecord::badRecordAtStartCostsNoKeptGame()
+{
+    DataDir data;
+    RecordingBoxes boxes;
+    const QByteArray kept = beforeTheEnd();
+    write(data.keptGame(), kept);
+    auto computer = std::make_shared<Computer>();
+    computer->add({22});
+    TForm1 form(boxes);
+    form.show();
+    form.playAgainstComputer(settingsFor(computer, Red), false);
+    form.openGame("1. d6 d6", QStringLiteral("bad.mlyn"), mlyn::Empty, {});
+    QCOMPARE(boxes.messages.size(), 1);
+    QCOMPARE(owners(form.game), QString(24, '.'));
+    QCOMPARE(readAll(data.keptGame()), kept);
+    clickPoint(form, 1);
+    QTRY_COMPARE(form.game.toAct(), int(Blue));
+    QVERIFY(readAll(data.keptGame()).startsWith("[Date"));
+    QVERIFY(readAll(data.keptGame()).endsWith("1. a7 a1 *\n"));
 }
 
 QTEST_MAIN(TestComputerRecord)

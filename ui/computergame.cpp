@@ -108,14 +108,15 @@ ComputerGame::~ComputerGame() = default;
 
 int ComputerGame::person() const { return computerColour() == Red ? Blue : Red; }
 
-void ComputerGame::start(Message status)
+void ComputerGame::start(Message status, bool keepOld)
 {
     m_history.start(m_game, status);
     m_names = PointNames(m_game.A);
     m_tags.clear();
     setMarks(std::nullopt, std::nullopt);
     updateMenu();
-    forgetKeptGame();
+    if (!keepOld)
+        forgetKeptGame();
     emit turnsChanged();
     m_opponent.newGame();
 }

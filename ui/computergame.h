@@ -38,8 +38,9 @@ public:
     int computerColour() const { return m_opponent.colour(); }
     Level level() const { return m_opponent.level(); }
 
-    // After a new game was set up on the board, its status box saying status.
-    void start(Message status);
+    // After a new game was set up on the board, its status box saying status. The game kept
+    // unfinished is forgotten, unless keepOld: then it stays until this game has a turn to keep.
+    void start(Message status, bool keepOld = false);
     // Takes up the game kept unfinished last time, with its level and colour, in place of the
     // one on the board. False when none is kept, or it is damaged: then it is set aside and the
     // caller starts a new game.

@@ -304,8 +304,10 @@ void TForm1::playAgainstComputer(ComputerSettings settings, bool resume)
     m_computerGame = std::make_unique<ComputerGame>(game, LANG, *m_computerMenu, m_boxes, *this,
                                                     std::move(settings));
     wireComputerGame();
+    // A game opened instead, or one that cannot be taken up, must not cost the one kept before
+    // until the new game has a turn of its own.
     if (!resume || !m_computerGame->resume())
-        m_computerGame->start(m_status);
+        m_computerGame->start(m_status, true);
 }
 
 void TForm1::wireComputerGame()
