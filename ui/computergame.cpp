@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QStandardPaths>
+#include <cstdio>
 #include <sstream>
 
 namespace mlyn {
@@ -172,9 +173,7 @@ void ComputerGame::takeBack()
 
 void ComputerGame::redo()
 {
-    // The person's click in the middle of a turn would otherwise be lost without a trace.
-    if (!m_game.atTurnStart())
-        return;
+    // In the middle of a turn too: the turns taken back follow its start, where redo goes on.
     if (const std::optional<Message> status = m_history.redo(m_game, person()))
         afterRestore(*status);
 }
@@ -201,10 +200,16 @@ bool ComputerGame::over() const
 
 void ComputerGame::keep()
 {
-    if (over())
+    if (over()) {
         forgetKeptGame();
-    else
-        keepGame(keptText());
+        return;
+    }
+    // Said once: a folder that cannot be written stays so, and the game goes on regardless.
+    if (const QString why = keepGame(keptText()); !why.isEmpty() && !m_keepFailed) {
+        m_keepFailed = true;
+        std::fprintf(stderr, "mlyn: the unfinished game cannot be kept in %s: %s\n",
+                     qPrintable(keptGamePath()), qPrintable(why));
+    }
 }
 
 QString ComputerGame::result() const

@@ -140,6 +140,7 @@ private:
     PointNames m_names;
     std::vector<std::pair<std::string, std::string>> m_tags; // of an opened record, kept on
     QString m_folder;            // where the last record was saved or opened
+    bool m_keepFailed = false;   // keeping the unfinished game failed, and stderr was told
     ComputerOpponent m_opponent; // after m_history, which its searches read
     std::optional<TurnChange> m_computerTurn;
     std::optional<TurnChange> m_hint;

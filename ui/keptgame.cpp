@@ -37,20 +37,12 @@ std::optional<QByteArray> readKeptGame()
     return std::get<QByteArray>(std::move(read));
 }
 
-void keepGame(const QByteArray& record)
+QString keepGame(const QByteArray& record)
 {
-    // Said once: a folder that cannot be written stays so, and the game goes on regardless.
-    static bool warned = false;
     const QString path = keptGamePath();
-    QString why;
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        why = QStringLiteral("cannot make the folder");
-    else
-        why = writeGameFile(path, record);
-    if (!why.isEmpty() && !warned) {
-        warned = true;
-        warn(QStringLiteral("the unfinished game cannot be kept in %1: %2").arg(path, why));
-    }
+        return QStringLiteral("cannot make the folder");
+    return writeGameFile(path, record);
 }
 
 void forgetKeptGame() { QFile::remove(keptGamePath()); }

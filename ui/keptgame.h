@@ -15,8 +15,9 @@ QString keptGamePath();
 // The kept record's bytes; none when no game is kept. A file that is there but cannot be read
 // is set aside as a damaged one is.
 std::optional<QByteArray> readKeptGame();
-// Keeps the record in place of the last one, atomically; a failure is said on stderr, once.
-void keepGame(const QByteArray& record);
+// Keeps the record in place of the last one, atomically. Returns why it failed, empty when it
+// did not.
+QString keepGame(const QByteArray& record);
 void forgetKeptGame();
 // Renames a kept game that could not be taken up, so that nothing of it is lost and the next
 // start begins afresh, and says so on stderr, naming why.
