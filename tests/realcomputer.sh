@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# Plays against the computer in the real program on an X server of its own: a real click, the
+# computer's reply, the program killed, the game found again at the next start, take back and
+# redo by their real keys, and a saved game opened from the command line.
+#
+#   realcomputer.sh MLYN XPROBE DATA_DIR
+set -euo pipefail
+
+mlyn=$(realpath "$1")
+xprobe=$(realpath "$2")
+data=$(realpath "$3")
+for tool in Xvfb xdotool; do
+    command -v "$tool" >/dev/null || { echo "$tool is missing: run scripts/setup --test"; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+mlyn_pid=
+cleanup() {
+    for pid in $mlyn_pid $xvfb_pid; do
+        kill -9 "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*"
+    [ -f "$work/mlyn.log" ] && cat "$work/mlyn.log"
+    exit 1
+}
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
+    sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb named no display"
+export DISPLAY=":$(head -n 1 "$work/display")"
+unset WAYLAND_DISPLAY
+
+cp -r "$data" "$work/data"
+mkdir -m 700 "$work/runtime"
+# The desktop's folders of its own, where the unfinished game is kept and the level remembered.
+export XDG_DATA_HOME="$work/share" XDG_CONFIG_HOME="$work/config"
+kept="$XDG_DATA_HOME/mlyn/unfinished.mlyn"
+
+# The shipped board's points by their names in the federations' notation.
+declare -A number
+names=(a7 d7 g7 b6 d6 f6 c5 d5 e5 a4 b4 c4 e4 f4 g4 c3 d3 e3 b2 d2 f2 a1 d1 g1)
+for i in "${!names[@]}"; do number[${names[i]}]=$((i + 1)); done
+
+window=
+start() {
+    (cd "$work" && XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb exec "$mlyn" "$@") \
+        >"$work/mlyn.log" 2>&1 &
+    mlyn_pid=$!
+    window=$("$xprobe" find Mlyn 20000) || fail "no window named Mlyn"
+    read -r wx wy width height < <("$xprobe" geometry "$window")
+    # The move list makes the window 200 pixels wider than the two-player game's.
+    [ "$width" -eq 1000 ] || fail "the window is $width pixels wide"
+    cy=$((wy + height - 580))
+    mapfile -t board < "$work/data/data.txt"
+    px=() py=()
+    for i in $(seq 24); do
+        px[i]=$((wx + 120 + ${board[5 * (i - 1)]//[!0-9]/}))
+        py[i]=$((cy + ${board[5 * (i - 1) + 1]//[!0-9]/}))
+    done
+}
+stop() {
+    kill -9 "$mlyn_pid"
+    wait "$mlyn_pid" 2>/dev/null || true
+    mlyn_pid=
+}
+
+blue=0000ff red=ff0000 white=ffffff
+point() { echo "${px[$1]},${py[$1]}=$2 $((${px[$1]} - 19)),${py[$1]}=$2"; }
+expect() {
+    local what=$1
+    shift
+    "$xprobe" pixels 10000 "$@" || fail "$what"
+}
+key() { xdotool windowfocus --sync "$window" key "$1"; }
+
+# A person's click on a7, then the computer's reply, which the kept game names.
+start --computer red --level easy
+xdotool mousemove --sync "${px[1]}" "${py[1]}" click 1
+expect "the blue stone on a7" $(point 1 $blue)
+for _ in $(seq 100); do
+    grep -q '^1\. a7 [a-g][1-7] \*$' "$kept" 2>/dev/null && break
+    sleep 0.1
+done
+reply=$(sed -n 's/^1\. a7 \([a-g][1-7]\) \*$/\1/p' "$kept")
+[ -n "$reply" ] || fail "no reply kept: $(cat "$kept" 2>/dev/null)"
+grep -qx '\[Level "easy"\]' "$kept" || fail "the kept game has no level"
+r=${number[$reply]}
+expect "the computer's stone on $reply" $(point "$r" $red)
+
+# Killed, nothing is lost: the next start shows the same board, whatever it is asked.
+stop
+start --computer blue --level hard
+expect "the game taken up again" $(point 1 $blue) $(point "$r" $red)
+key ctrl+z
+expect "take back empties the board" $(point 1 $white) $(point "$r" $white)
+key ctrl+y
+expect "redo plays both turns again" $(point 1 $blue) $(point "$r" $red)
+key ctrl+z
+key ctrl+shift+z
+expect "redo by its other key" $(point 1 $blue) $(point "$r" $red)
+
+# A saved game, opened from the command line, replaces it.
+stop
+printf '[Computer "red"]\n\n1. d6 b4 2. f4\n' >"$work/saved game.mlyn"
+start --open "$work/saved game.mlyn"
+expect "the saved game" $(point 5 $blue) $(point 11 $red) $(point 14 $blue)
+kill -0 "$mlyn_pid" || fail "the program ended"
+echo "PASS: a game against the computer killed and taken up again, take back and redo by keys," \
+    "and a saved game opened, on a real X server"
