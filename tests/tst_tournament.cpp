@@ -1,6 +1,7 @@
 // The tournament's figures are only as good as its referee and its goals: a player whose clicks
 // are not one complete turn must lose, every engine must see the game's real past, and a goal
 // must be judged as its text says.
+#include "gamerecord.h"
 #include "goals.h"
 #include "nullview.h"
 #include "referee.h"
@@ -80,6 +81,7 @@ private slots:
     void history();
     void goals_data();
     void goals();
+    void gamesRecordedAndReadBack();
 };
 
 using Turns = std::deque<std::vector<int>>;
@@ -172,6 +174,66 @@ void TestTournament::goals()
     tally.losses = losses;
     tally.drawn = drawn;
     QCOMPARE(g->met(tally), met);
+}
+
+// Every game of the tournament's seeds between its players that need no engine, as the tournament
+// draws them, written as a record and read back: the same turns, each to the same position.
+void TestTournament::gamesRecordedAndReadBack()
+{
+    const Board board = testing::standardBoard();
+    const PointNames names(board);
+    RandomPlayer random;
+    GreedyPlayer greedy;
+    const std::pair<Player*, Player*> pairings[] = {
+        {&random, &greedy}, {&greedy, &random}, {&greedy, &greedy}};
+    int ended = 0;
+    for (std::uint64_t index = 0; index < std::size(pairings); ++index) {
+        for (int i = 0; i < 100; ++i) {
+            const GameSetup setup{.firstIsBlue = i % 2 == 0,
+                                  .seed = mixSeeds(mixSeeds(1, index), std::uint64_t(i / 2))};
+            auto [first, second] = pairings[index];
+            const GameResult played = playGame(board, *first, *second, setup);
+            QVERIFY(played.fault.empty());
+
+            NullView view;
+            Game game(view);
+            game.start(board);
+            GameRecord record;
+            // What a later turn depends on; a player's clicks may select another stone first.
+            const auto position = [](const Game& g) {
+                return QStringLiteral("%1 %2 %3/%4 %5 %6")
+                    .arg(testing::owners(g))
+                    .arg(g.POLOZENE)
+                    .arg(g.HRAC1)
+                    .arg(g.HRAC2)
+                    .arg(g.toAct())
+                    .arg(g.winner());
+            };
+            QStringList positions;
+            for (const PlayedTurn& turn : played.played) {
+                const Board before = game.A;
+                const int mover = game.toAct();
+                for (int point : turn.clicks)
+                    game.clickPoint(point);
+                record.turns.push_back(changeOf(before, game.A, mover));
+                positions << position(game);
+            }
+            ended += game.winner() != Empty;
+            const std::string text = writeRecord(record, names);
+            const auto read = readRecord(text, board);
+            QVERIFY2(std::holds_alternative<GameRecord>(read), text.c_str());
+            const std::vector<TurnChange>& turns = std::get<GameRecord>(read).turns;
+            QCOMPARE(turns.size(), played.played.size());
+
+            Game again(view);
+            again.start(board);
+            for (std::size_t t = 0; t < turns.size(); ++t) {
+                QVERIFY(playTurn(again, turns[t]));
+                QCOMPARE(position(again), positions[qsizetype(t)]);
+            }
+        }
+    }
+    QVERIFY(ended > 100); // most games were played to their end
 }
 
 QTEST_APPLESS_MAIN(TestTournament)
