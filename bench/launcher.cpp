@@ -227,7 +227,8 @@ std::map<std::string, Measured> measurePlay(int coreClicks, int windowClicks, in
         play[name] = m;
     }
     for (const char* name :
-         {"core_click", "window_click", "window_click_painted", "new_game", "new_game_repaint"})
+         {"core_click", "window_click", "window_click_painted", "new_game", "new_game_repaint",
+          "keep_game"})
         if (!play.count(name))
             fail(std::string("no figure for ") + name + " in:\n" + output);
     return play;
@@ -246,6 +247,7 @@ void report(const Programs& programs, const std::array<double, ProgramCount>& co
     const Measured core = play["core_click"], window = play["window_click"];
     const Measured painted = play["window_click_painted"];
     const Measured newGame = play["new_game"], repaint = play["new_game_repaint"];
+    const Measured kept = play["keep_game"];
     auto ratio = [](double r) { return format(r, "x", 2); };
 
     const double instrRatio = counted[0] / counted[1];
@@ -277,6 +279,11 @@ void report(const Programs& programs, const std::array<double, ProgramCount>& co
          newGame.median < 2000},
         {"Repaint after New game", format(repaint.median / 1000, "ms", 3),
          format(repaint.mean / 1000, "ms", 3), "-", "-", "-", "-", true, false},
+        // After each turn against the computer; the disk's flush dominates, so it is held
+        // against a frame at 60 Hz.
+        {"Keep the unfinished game", format(kept.median / 1000, "ms", 3),
+         format(kept.mean / 1000, "ms", 3), "-", "-", "-", "< 16 ms median",
+         kept.median < 16000},
     };
     std::puts("");
     printTable(rows);
@@ -299,6 +306,9 @@ void report(const Programs& programs, const std::array<double, ProgramCount>& co
         "Window clicks: %ld, each a press and a release sent to the window (QWindow) and the "
         "event loop run until idle, repaint included; %ld of them repainted the board\n",
         window.count, painted.count);
+    std::printf("Keeping the unfinished game: %ld times a record of 120 turns written with "
+                "QSaveFile, flushed to disk; %s the time of a click that repaints\n",
+                kept.count, ratio(kept.median / painted.median).c_str());
 }
 
 } // namespace

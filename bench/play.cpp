@@ -5,6 +5,7 @@
 #include "board.h"
 #include "game.h"
 #include "imagecontrol.h"
+#include "keptgame.h"
 #include "modalboxes.h"
 #include "nullview.h"
 #include "unit1.h"
@@ -13,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QWindow>
 #include <algorithm>
 #include <chrono>
@@ -245,6 +247,26 @@ Figure newGameRepaints(mlyn::TForm1& form, std::size_t runs)
     return summary(times);
 }
 
+// Keeping the unfinished game against the computer, as after each of its turns: a record of a
+// long game written atomically (to disk, fsync included) into a data folder of its own.
+Figure keptGames(std::size_t runs)
+{
+    QTemporaryDir folder;
+    qputenv("XDG_DATA_HOME", folder.path().toLocal8Bit());
+    QByteArray record = "[Date \"2026.12.16\"]\n[Blue \"?\"]\n[Red \"Mlyn hard\"]\n"
+                        "[Level \"hard\"]\n[Computer \"red\"]\n[Result \"*\"]\n\n";
+    for (int pair = 1; pair <= 60; ++pair)
+        record += QByteArray::number(pair) + ". f4-f2xg7 d6-d5 ";
+    std::vector<double> times;
+    for (std::size_t i = 0; i < runs; ++i) {
+        const auto begin = Clock::now();
+        if (!mlyn::keepGame(record).isEmpty())
+            std::abort();
+        times.push_back(microseconds(Clock::now() - begin));
+    }
+    return summary(times);
+}
+
 std::size_t option(int argc, char* argv[], const char* name, std::size_t fallback)
 {
     for (int i = 1; i + 1 < argc; ++i)
@@ -274,6 +296,7 @@ int main(int argc, char* argv[])
     print("window_click_painted", window.painted);
     print("new_game", newGames(form, newGameCount));
     print("new_game_repaint", newGameRepaints(form, newGameCount));
+    print("keep_game", keptGames(newGameCount));
     std::printf("errors %d\n", boxes.errors);
     // Keeps the games from being optimised away, and tells two runs of the same build apart if
     // ever they played different games.

@@ -267,8 +267,11 @@ QByteArray ComputerGame::keptText() const
     GameRecord kept = record();
     if (const std::vector<TurnChange> undone = m_history.undoneTurns(); !undone.empty()) {
         std::string words;
-        for (const TurnChange& turn : undone)
-            words += (words.empty() ? "" : " ") + m_names.turn(turn);
+        for (const TurnChange& turn : undone) {
+            if (!words.empty())
+                words += ' ';
+            words += m_names.turn(turn);
+        }
         kept.setTag(RedoTag, words);
     }
     return QByteArray::fromStdString(writeRecord(kept, m_names));
