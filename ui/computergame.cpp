@@ -113,7 +113,8 @@ void ComputerGame::start(Message status, bool keepOld)
 {
     m_history.start(m_game, status);
     m_names = PointNames(m_game.A);
-    m_tags.clear();
+    // The day the game began, however long it is kept.
+    m_tags = {{"Date", QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")).toStdString()}};
     setMarks(std::nullopt, std::nullopt);
     updateMenu();
     if (!keepOld)
@@ -240,9 +241,6 @@ GameRecord ComputerGame::record() const
                    ? "Mlyn " + std::string(levelName(level()))
                    : qEnvironmentVariable("USER", QStringLiteral("?")).toStdString();
     };
-    if (record.tag("Date").empty())
-        record.setTag("Date",
-                      QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")).toStdString());
     for (const int colour : {Blue, Red}) {
         const std::string_view name = colour == Blue ? "Blue" : "Red";
         if (record.tag(name).empty())
