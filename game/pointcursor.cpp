@@ -1,5 +1,6 @@
 #include "pointcursor.h"
 
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 
@@ -61,6 +62,25 @@ int pointInDirection(const Board& board, int from, Direction d)
         }
     }
     return best;
+}
+
+std::optional<int> TypedName::type(char c)
+{
+    // The names are written in small letters; a capital is the same file.
+    c = char(std::tolower(static_cast<unsigned char>(c)));
+    const auto begunBy = [this](const std::string& typed) {
+        for (int p = 1; p <= PointCount; ++p) {
+            if (m_names.name(p).starts_with(typed))
+                return true;
+        }
+        return false;
+    };
+    m_typed += c;
+    if (!begunBy(m_typed))
+        m_typed = begunBy(std::string(1, c)) ? std::string(1, c) : std::string();
+    if (const int p = m_names.point(m_typed); p != 0)
+        return p;
+    return std::nullopt;
 }
 
 } // namespace mlyn

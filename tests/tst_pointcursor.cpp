@@ -39,6 +39,8 @@ class TestPointCursor : public QObject {
 private slots:
     void arrows_data();
     void arrows();
+    void typedNames_data();
+    void typedNames();
 };
 
 void TestPointCursor::arrows_data()
@@ -90,6 +92,50 @@ void TestPointCursor::arrows()
     const int start = names.point(from.toStdString());
     QVERIFY(start != 0);
     QCOMPARE(QString::fromStdString(names.name(pointInDirection(board, start, direction))), to);
+}
+
+void TestPointCursor::typedNames_data()
+{
+    QTest::addColumn<bool>("diamond");
+    QTest::addColumn<QString>("keys");      // '.' is Escape
+    QTest::addColumn<QList<int>>("points"); // after each key but Escape, 0 for none
+    using Points = QList<int>;
+    QTest::newRow("a name") << false << "d2" << Points{0, 20};
+    QTest::newRow("a capital letter") << false << "D2" << Points{0, 20};
+    QTest::newRow("a letter of no file begins afresh") << false << "xd2" << Points{0, 0, 20};
+    QTest::newRow("a second letter begins afresh") << false << "ad2" << Points{0, 0, 20};
+    QTest::newRow("a name after a name") << false << "d2a7" << Points{0, 20, 0, 1};
+    QTest::newRow("off the board") << false << "h9" << Points{0, 0};
+    QTest::newRow("the empty middle") << false << "d4" << Points{0, 0};
+    QTest::newRow("a number on a named board") << false << "20" << Points{0, 0};
+    QTest::newRow("Escape between letter and digit") << false << "d.2" << Points{0, 0};
+    QTest::newRow("Escape, then a name") << false << "d.a7" << Points{0, 0, 1};
+    QTest::newRow("numbers: 1 at once, then 12") << true << "12" << Points{1, 12};
+    QTest::newRow("numbers: a third digit begins afresh") << true << "123" << Points{1, 12, 3};
+    QTest::newRow("numbers: past 24 begins afresh") << true << "25" << Points{2, 5};
+    QTest::newRow("numbers: 7 continues to nothing") << true << "71" << Points{7, 1};
+    QTest::newRow("numbers: no point 0") << true << "0" << Points{0};
+    QTest::newRow("numbers: a letter names nothing") << true << "d2" << Points{0, 2};
+    QTest::newRow("numbers: Escape after 1") << true << "1.2" << Points{1, 2};
+}
+
+void TestPointCursor::typedNames()
+{
+    QFETCH(bool, diamond);
+    QFETCH(QString, keys);
+    QFETCH(QList<int>, points);
+    const PointNames names(boardFor(diamond));
+    QCOMPARE(names.onGrid(), !diamond);
+    TypedName typed(names);
+    QList<int> seen;
+    for (const QChar key : keys) {
+        if (key == '.') {
+            typed.forget();
+            continue;
+        }
+        seen << typed.type(key.toLatin1()).value_or(0);
+    }
+    QCOMPARE(seen, points);
 }
 
 QTEST_APPLESS_MAIN(TestPointCursor)
