@@ -1,6 +1,7 @@
 // What a screen reader learns about the board, the two reserves and a shown help page, read
 // through QAccessible as an assistive technology reads it.
 
+#include "computermatch.h"
 #include "windowfixture.h"
 
 #include <QAccessible>
@@ -55,6 +56,8 @@ private slots:
     void textsFollowTheLanguage();
     void descriptionsFollowTheGame();
     void reservesChangeNeitherPixelsNorClicks();
+    void computerHelpPages_data();
+    void computerHelpPages();
 };
 
 void TestAccessibility::initTestCase()
@@ -188,6 +191,49 @@ void TestAccessibility::reservesChangeNeitherPixelsNorClicks()
                      ->childAt(reserve->rect().center().x(), reserve->rect().center().y()),
                  reserve);
     }
+}
+
+void TestAccessibility::computerHelpPages_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("English") << "en"
+                             << "Help on playing the computer"
+                             << "pocitacen.txt";
+    QTest::newRow("German") << "de"
+                            << "Hilfe zum Spiel gegen den Computer"
+                            << "pocitacde.txt";
+    QTest::newRow("Slovak") << "sk"
+                            << "Napoveda k hre s pocitacom"
+                            << "pocitacsk.txt";
+}
+
+void TestAccessibility::computerHelpPages()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, name);
+    QFETCH(QString, file);
+    Match match;
+    match.start(Red);
+    TForm1& form = match.form;
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    switchLanguage(form, code);
+
+    form.MenuComputerHelp->trigger();
+    QWidget* page = nullptr;
+    for (QWidget* candidate : form.ComputerHelp)
+        if (candidate->isVisibleTo(&form))
+            page = candidate;
+    QVERIFY(page);
+    QAccessibleInterface* shown = accessible(page);
+    QCOMPARE(shown->role(), QAccessible::Document);
+    QCOMPARE(shown->text(QAccessible::Name), name);
+    QFile text(match.data.file(qPrintable(file)));
+    QVERIFY(text.open(QIODevice::ReadOnly));
+    QCOMPARE(shown->text(QAccessible::Description).trimmed(),
+             QString::fromUtf8(text.readAll()).trimmed());
+    QVERIFY(!shown->state().invisible);
 }
 
 QTEST_MAIN(TestAccessibility)

@@ -178,6 +178,7 @@ void TestComputerGame::twoPlayerWindowUnchanged()
     form.show();
     QCOMPARE(form.menuBar()->actions().size(), 4);
     QVERIFY(!form.MenuTakeBack && !form.MenuHint && !form.MenuComputer);
+    QVERIFY(!form.MenuComputerHelp);
     // Blue's mill takes red's stone on 10.
     for (int point : {1, 10, 2, 11, 3, 10})
         clickPoint(form, point);
@@ -203,7 +204,11 @@ void TestComputerGame::menu()
     QCOMPARE(bar[6], form.MenuHint);
     QCOMPARE(bar[7]->menu(), form.MenuComputer);
     QCOMPARE(bar[8]->menu(), form.MenuGame);
-    QCOMPARE(form.MenuGame->actions(), QList<QAction*>({form.MenuSave, form.MenuOpen, form.MenuCopy}));
+    const QList<QAction*> game = form.MenuGame->actions();
+    QCOMPARE(game.size(), 5);
+    QCOMPARE(game.first(3), QList<QAction*>({form.MenuSave, form.MenuOpen, form.MenuCopy}));
+    QVERIFY(game[3]->isSeparator());
+    QCOMPARE(game[4], form.MenuComputerHelp);
     QCOMPARE(form.MenuComputer->actions().size(), 6); // three levels, a line, two colours
     QVERIFY(!form.MenuTakeBack->isEnabled());
     // The match plays easy, the computer red.
@@ -217,6 +222,7 @@ void TestComputerGame::menu()
         QCOMPARE(form.MenuComputer->title(), text(ComputerText::Computer, LANG));
         QCOMPARE(form.MenuLevel[2]->text(), text(ComputerText::Hard, LANG));
         QCOMPARE(form.MenuColour[1]->text(), text(ComputerText::PlaysBlue, LANG));
+        QCOMPARE(form.MenuComputerHelp->text(), text(ComputerText::Help, LANG));
     }
     QCOMPARE(form.MenuHint->text(), QStringLiteral("Tipp"));
 }

@@ -1,4 +1,7 @@
 #include "boardpicture.h"
+#include "computermatch.h"
+#include "helppage.h"
+#include "movelist.h"
 #include "nullview.h"
 #include "windowfixture.h"
 
@@ -26,10 +29,20 @@ struct Language {
 const Language Languages[] = {{"sk", "napovedask.txt", 10, 16},
                               {"en", "napovedaen.txt", 10, 16},
                               {"de", "napovedade.txt", 11, 22}};
+// The pages on playing against the computer, in the same order.
+const Language ComputerLanguages[] = {{"sk", "pocitacsk.txt", 10, 16},
+                                      {"en", "pocitacen.txt", 10, 16},
+                                      {"de", "pocitacde.txt", 11, 22}};
+std::size_t columnOf(const QString& code) { return code == "sk" ? 0 : code == "en" ? 1 : 2; }
 
 ImageControl* pageOf(TForm1& form, const QString& code)
 {
     return code == "sk" ? form.Image2 : code == "en" ? form.Image4 : form.Image5;
+}
+
+ImageControl* computerPageOf(TForm1& form, const QString& code)
+{
+    return form.ComputerHelp[columnOf(code)];
 }
 
 void switchLanguage(TForm1& form, const QString& code)
@@ -71,6 +84,15 @@ private slots:
     void pageClosesOnSettingsAndNewGame();
     void missingHelpFiles_data();
     void missingHelpFiles();
+    void computerHelpShowsThePageOfTheLanguage_data();
+    void computerHelpShowsThePageOfTheLanguage();
+    void computerHelpClosesLikeTheOtherPages_data();
+    void computerHelpClosesLikeTheOtherPages();
+    void wholeTextOnThePage_data();
+    void wholeTextOnThePage();
+    void missingComputerHelpFiles_data();
+    void missingComputerHelpFiles();
+    void twoPlayerWindowHasNoComputerHelp();
 };
 
 void TestHelp::shippedPagesFit_data()
@@ -80,6 +102,9 @@ void TestHelp::shippedPagesFit_data()
     QTest::addColumn<int>("pitch");
     for (const Language& l : Languages)
         QTest::newRow(l.code) << l.file << l.pointSize << l.pitch;
+    for (const Language& l : ComputerLanguages)
+        QTest::newRow(qPrintable(QStringLiteral("%1, against the computer").arg(l.code)))
+            << l.file << l.pointSize << l.pitch;
 }
 
 void TestHelp::shippedPagesFit()
@@ -277,6 +302,219 @@ void TestHelp::missingHelpFiles()
     if (missing != "data.txt") {
         clickClient(form, {160, 40});
         QCOMPARE(form.game.POLOZENE, 1);
+    }
+}
+
+void TestHelp::computerHelpShowsThePageOfTheLanguage_data()
+{
+    QTest::addColumn<QString>("code");
+    for (const Language& l : ComputerLanguages)
+        QTest::newRow(l.code) << l.code;
+}
+
+void TestHelp::computerHelpShowsThePageOfTheLanguage()
+{
+    QFETCH(QString, code);
+    Match match;
+    match.computer->add({2});
+    match.start(Red);
+    TForm1& form = match.form;
+    switchLanguage(form, code);
+    form.MenuItem4->trigger();
+    form.MenuComputerHelp->trigger();
+    QVERIFY(form.RadioGroup1->isHidden());
+    QVERIFY(form.Button1->isHidden());
+    for (const Language& l : Languages) {
+        QCOMPARE(computerPageOf(form, l.code)->isVisible(), code == l.code);
+        QVERIFY(pageOf(form, l.code)->isHidden());
+    }
+    ImageControl* page = computerPageOf(form, code);
+    QCOMPARE(page->geometry(), form.Image2->geometry());
+    QPoint at(400, 300);
+    QCOMPARE(controlAt(form, at), page);
+    QVERIFY(!inkRuns(page->canvas()).isEmpty());
+    // It differs from the page of two players in the same language.
+    form.MenuItem3->trigger();
+    QVERIFY(page->isHidden());
+    QVERIFY(pageOf(form, code)->canvas() != page->canvas());
+    form.MenuComputerHelp->trigger();
+    QVERIFY(pageOf(form, code)->isHidden());
+
+    // A click on the page leaves the board alone; a double click closes the page, and the board
+    // takes clicks again.
+    const QPoint pointOne(120 + 40, 40);
+    clickClient(form, pointOne);
+    QCOMPARE(form.game.POLOZENE, 0);
+    doubleClickClient(form, {700, 500});
+    QVERIFY(page->isHidden());
+    QCOMPARE(form.game.POLOZENE, 0);
+    clickClient(form, pointOne);
+    QCOMPARE(form.game.POLOZENE, 1);
+    WAIT_FOR_PERSON(match);
+}
+
+void TestHelp::computerHelpClosesLikeTheOtherPages_data()
+{
+    QTest::addColumn<QString>("action");
+    for (const char* action :
+         {"double click", "new game", "settings", "take back", "redo", "two-player help"})
+        QTest::newRow(action) << action;
+}
+
+void TestHelp::computerHelpClosesLikeTheOtherPages()
+{
+    QFETCH(QString, action);
+    Match match;
+    match.computer->add({2});
+    match.start(Red);
+    TForm1& form = match.form;
+    clickPoint(form, 1);
+    WAIT_FOR_PERSON(match);
+    QCOMPARE(form.game.POLOZENE, 2);
+    if (action == "redo")
+        form.MenuTakeBack->trigger();
+
+    form.MenuComputerHelp->trigger();
+    ImageControl* page = form.ComputerHelp[0];
+    QVERIFY(page->isVisible());
+    if (action == "double click")
+        doubleClickClient(form, {700, 500});
+    else if (action == "new game")
+        form.MenuItem1->trigger();
+    else if (action == "settings")
+        form.MenuItem4->trigger();
+    else if (action == "take back")
+        form.MenuTakeBack->trigger();
+    else if (action == "redo")
+        form.MenuRedo->trigger();
+    else
+        form.MenuItem3->trigger();
+    for (ImageControl* computerPage : form.ComputerHelp)
+        QVERIFY(computerPage->isHidden());
+    QCOMPARE(form.Image2->isVisible(), action == "two-player help");
+    QCOMPARE(form.RadioGroup1->isVisible(), action == "settings");
+    // Only what starts the game again or takes the turns back changes the board.
+    QCOMPARE(form.game.POLOZENE, action == "new game" || action == "take back" ? 0 : 2);
+}
+
+void TestHelp::wholeTextOnThePage_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("computer");
+    for (const Language& l : Languages) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, two players").arg(l.code))) << l.code << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1, against the computer").arg(l.code)))
+            << l.code << true;
+    }
+}
+
+void TestHelp::wholeTextOnThePage()
+{
+    // Every line of a shipped page shows whole at the screen's scale (run at 200 % too): drawn
+    // again with room to spare below and beside the page, no ink lands beyond it.
+    QFETCH(QString, code);
+    QFETCH(bool, computer);
+    Match match;
+    match.start(Red);
+    TForm1& form = match.form;
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    switchLanguage(form, code);
+    (computer ? form.MenuComputerHelp : form.MenuItem3)->trigger();
+    const HelpPageFile& file = (computer ? ComputerHelpPages : HelpPages)[columnOf(code)];
+    ImageControl* page = computer ? computerPageOf(form, code) : pageOf(form, code);
+    QVERIFY(page->isVisible());
+    const QImage& shown = page->canvas();
+    const qreal ratio = shown.devicePixelRatio();
+    QCOMPARE(ratio, form.devicePixelRatioF());
+
+    constexpr int MoreLines = 10;
+    const QSize room(page->width() * 2, page->height() + MoreLines * file.pitch);
+    const std::vector<std::string> lines = readHelpPage(file.path, room.height(), file.pitch);
+    QImage sheet((QSizeF(room) * ratio).toSize(), QImage::Format_MonoLSB);
+    sheet.setColorTable(shown.colorTable());
+    sheet.setDotsPerMeterX(shown.dotsPerMeterX());
+    sheet.setDotsPerMeterY(shown.dotsPerMeterY());
+    sheet.setDevicePixelRatio(ratio);
+    drawHelpPage(sheet, lines, file.pointSize, file.pitch);
+
+    const QRect onPage = shown.rect();
+    QCOMPARE(sheet.copy(onPage).convertToFormat(QImage::Format_RGB32),
+             shown.convertToFormat(QImage::Format_RGB32));
+    for (int y = 0; y < sheet.height(); ++y) {
+        for (int x = y < onPage.height() ? onPage.width() : 0; x < sheet.width(); ++x) {
+            if (sheet.pixel(x, y) == colours::Black)
+                QFAIL(qPrintable(QStringLiteral("line %1 runs over the page at (%2, %3)")
+                                     .arg(int(y / (file.pitch * ratio)) + 1)
+                                     .arg(x)
+                                     .arg(y)));
+        }
+    }
+}
+
+void TestHelp::missingComputerHelpFiles_data()
+{
+    QTest::addColumn<QString>("missing");
+    QTest::addColumn<QString>("drawn"); // the pages that have text on them
+    QTest::newRow("Slovak page") << "pocitacsk.txt"
+                                 << "";
+    QTest::newRow("German page") << "pocitacde.txt"
+                                 << "sk en";
+}
+
+void TestHelp::missingComputerHelpFiles()
+{
+    QFETCH(QString, missing);
+    QFETCH(QString, drawn);
+    Match match;
+    match.data.remove(qPrintable(missing));
+    TForm1& form = match.form;
+    QCOMPARE(match.boxes.errors, QStringList());
+    match.computer->add({2});
+    match.start(Red);
+    QCOMPARE(match.boxes.errors, QStringList{"File not found"});
+    QVERIFY(form.MenuComputerHelp);
+    QVERIFY(form.Moves->isVisible());
+
+    // A page that could not be drawn shows blank, takes the board's clicks like any page and
+    // closes on a double click.
+    for (const Language& l : ComputerLanguages) {
+        switchLanguage(form, l.code);
+        form.MenuComputerHelp->trigger();
+        ImageControl* page = computerPageOf(form, l.code);
+        QVERIFY(page->isVisible());
+        QVERIFY(page->hasCanvas());
+        QCOMPARE(!isWhite(page->canvas()), drawn.contains(l.code));
+        clickClient(form, {160, 40});
+        QCOMPARE(form.game.POLOZENE, 0);
+        doubleClickClient(form, {160, 40});
+        QVERIFY(page->isHidden());
+    }
+    // The game goes on.
+    clickClient(form, {160, 40});
+    QCOMPARE(form.game.POLOZENE, 1);
+    WAIT_FOR_PERSON(match);
+    QCOMPARE(match.boxes.errors.size(), 1);
+}
+
+void TestHelp::twoPlayerWindowHasNoComputerHelp()
+{
+    // Not even missing files bother the window of two people: it never reads them.
+    DataDir data;
+    for (const Language& l : ComputerLanguages)
+        data.remove(l.file);
+    RecordingBoxes boxes;
+    TForm1 form(boxes);
+    form.show();
+    QCOMPARE(boxes.errors, QStringList());
+    QVERIFY(!form.MenuComputerHelp);
+    for (ImageControl* page : form.ComputerHelp)
+        QVERIFY(!page);
+    QCOMPARE(form.centralWidget()->findChildren<ImageControl*>().size(), 5);
+    for (const Language& l : Languages) {
+        switchLanguage(form, l.code);
+        const QString item = computerText(ComputerText::Help, l.code);
+        for (const QAction* action : form.findChildren<QAction*>())
+            QVERIFY2(action->text() != item, qPrintable(item));
     }
 }
 

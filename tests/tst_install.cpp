@@ -35,8 +35,9 @@ constexpr int BoardLeft = 120; // the board surface's place in the client area
 constexpr auto AppId = "io.github.mlyn.Mlyn";
 constexpr auto GameType = "application/x-mlyn-game";
 
-const char* const DataFiles[] = {"data.txt", "napovedask.txt", "napovedaen.txt",
-                                 "napovedade.txt"};
+const char* const DataFiles[] = {"data.txt",       "napovedask.txt", "napovedaen.txt",
+                                 "napovedade.txt", "pocitacsk.txt",  "pocitacen.txt",
+                                 "pocitacde.txt"};
 
 QByteArray contents(const QString& path)
 {

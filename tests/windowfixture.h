@@ -52,7 +52,8 @@ public:
     {
         qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("share")).toLocal8Bit());
         QDir(m_dir.path()).mkdir(QStringLiteral("data"));
-        for (const char* name : {"data.txt", "napovedask.txt", "napovedaen.txt", "napovedade.txt"})
+        for (const char* name : {"data.txt", "napovedask.txt", "napovedaen.txt", "napovedade.txt",
+                                 "pocitacsk.txt", "pocitacen.txt", "pocitacde.txt"})
             QFile::copy(QStringLiteral(MLYN_DATA_DIR "/") + QLatin1String(name), file(name));
         QDir::setCurrent(m_dir.path());
     }

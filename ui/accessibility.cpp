@@ -168,6 +168,19 @@ QString helpText(const char* path)
         .replace(QLatin1String("\r\n"), QLatin1String("\n"));
 }
 
+// Each page is in a language of its own, the one the window speaks while it shows.
+void describeHelpPages(const std::array<ImageControl*, 3>& pages,
+                       const std::array<HelpPageFile, 3>& files,
+                       QString (*name)(const QString& code))
+{
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        new ScreenReaderText(
+            pages[i], QAccessible::Document,
+            [code = QString::fromLatin1(files[i].language), name] { return name(code); },
+            [file = files[i].path] { return helpText(file); });
+    }
+}
+
 } // namespace
 
 void describeForScreenReaders(TForm1& form)
@@ -206,13 +219,14 @@ void describeForScreenReaders(TForm1& form)
             });
     }
 
-    // Each page is in a language of its own, the one the window speaks while it shows.
-    for (std::size_t i = 0; i < HelpPages.size(); ++i) {
-        new ScreenReaderText(
-            form.helpPages()[i], QAccessible::Document,
-            [code = QString::fromLatin1(HelpPages[i].language)] { return text(HelpName, code); },
-            [file = HelpPages[i].path] { return helpText(file); });
-    }
+    describeHelpPages(form.helpPages(), HelpPages,
+                      [](const QString& code) { return text(HelpName, code); });
+}
+
+void describeComputerHelp(TForm1& form)
+{
+    describeHelpPages(form.ComputerHelp, ComputerHelpPages,
+                      [](const QString& code) { return computerText(ComputerText::Help, code); });
 }
 
 void announceDescriptionChange(QWidget* control)

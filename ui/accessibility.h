@@ -10,6 +10,8 @@ class TForm1;
 // readers. They are made when a reader asks, so they speak the window's language and tell the
 // game as it stands. Call once, when the window's controls exist.
 void describeForScreenReaders(TForm1& form);
+// The same for the pages on playing against the computer, once the window has made them.
+void describeComputerHelp(TForm1& form);
 
 // Tells screen readers that the names and descriptions changed with the language.
 void announceLanguageChange(TForm1& form);

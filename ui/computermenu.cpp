@@ -37,6 +37,8 @@ ComputerMenu::ComputerMenu(QMenuBar& bar, QWidget& textBox) : QObject(&bar)
     save = game->addAction(QString());
     open = game->addAction(QString());
     copy = game->addAction(QString());
+    game->addSeparator();
+    help = game->addAction(QString());
 
     takeBack->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     // Both of the desktops' redo keys.
@@ -52,6 +54,7 @@ ComputerMenu::ComputerMenu(QMenuBar& bar, QWidget& textBox) : QObject(&bar)
     connect(save, &QAction::triggered, this, &ComputerMenu::saveChosen);
     connect(open, &QAction::triggered, this, &ComputerMenu::openChosen);
     connect(copy, &QAction::triggered, this, &ComputerMenu::copyChosen);
+    connect(help, &QAction::triggered, this, &ComputerMenu::helpChosen);
 }
 
 void ComputerMenu::retranslate(const QString& LANG)
@@ -69,6 +72,7 @@ void ComputerMenu::retranslate(const QString& LANG)
     save->setText(computerText(ComputerText::Save, LANG));
     open->setText(computerText(ComputerText::Open, LANG));
     copy->setText(computerText(ComputerText::Copy, LANG));
+    help->setText(computerText(ComputerText::Help, LANG));
 }
 
 void ComputerMenu::show(Level chosenLevel, int computerColour)

@@ -22,6 +22,13 @@ inline constexpr std::array<HelpPageFile, 3> HelpPages{{{"sk", "data/napovedask.
                                                         {"en", "data/napovedaen.txt", 10, 16},
                                                         {"de", "data/napovedade.txt", 11, 22}}};
 
+// The pages on playing against the computer, in the order of the window's ComputerHelp and each in
+// the style of the page of its language above. Only the game against the computer reads them.
+inline constexpr std::array<HelpPageFile, 3> ComputerHelpPages{
+    {{"sk", "data/pocitacsk.txt", 10, 16},
+     {"en", "data/pocitacen.txt", 10, 16},
+     {"de", "data/pocitacde.txt", 11, 22}}};
+
 // The lines of a help file that can show on a page of the given height, the top of line n at
 // n * pitch. Throws DataError when the file cannot be opened.
 std::vector<std::string> readHelpPage(const std::string& path, int pageHeight, int pitch);

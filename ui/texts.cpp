@@ -41,7 +41,7 @@ constexpr std::array<Captions, 3> CaptionTable{{
 }};
 
 // In the order of the ComputerText enum.
-constexpr std::array<Row, 36> ComputerTexts{{
+constexpr std::array<Row, 37> ComputerTexts{{
     {"Vratit tah", "Take back", "Zurucknehmen"},
     {"Rada", "Hint", "Tipp"},
     {"Pocitac", "Computer", "Computer"},
@@ -72,6 +72,8 @@ constexpr std::array<Row, 36> ComputerTexts{{
     {"Ulozit...", "Save...", "Speichern..."},
     {"Otvorit...", "Open...", "Offnen..."},
     {"Kopirovat", "Copy", "Kopieren"},
+    {"Napoveda k hre s pocitacom", "Help on playing the computer",
+     "Hilfe zum Spiel gegen den Computer"},
     {"Partie mlyna (*.mlyn)", "Mill games (*.mlyn)", "Muhle-Partien (*.mlyn)"},
     {"Vsetky subory (*)", "All files (*)", "Alle Dateien (*)"},
     {"Tahy", "Moves", "Zuge"},

@@ -40,6 +40,7 @@ enum class ComputerText {
     Save,
     Open,
     Copy,
+    Help,  // the page on playing against the computer, for screen readers too
     Files, // the file dialogs' filter
     AllFiles,
     Moves,      // the move list, for screen readers

@@ -160,10 +160,14 @@ void TForm1::hideSettings()
     Button1->hide();
 }
 
-void TForm1::hideHelp()
+void TForm1::hideHelp(const ImageControl* except)
 {
-    for (ImageControl* page : helpPages())
-        page->hide();
+    for (const auto& pages : {helpPages(), ComputerHelp}) {
+        for (ImageControl* page : pages) {
+            if (page && page != except)
+                page->hide();
+        }
+    }
 }
 
 template <class Click> void TForm1::clickBoard(bool byComputer, Click&& click)
@@ -188,15 +192,20 @@ void TForm1::MenuItem1Click() { NOVA_HRA(); }
 
 void TForm1::MenuItem2Click() { close(); }
 
-void TForm1::MenuItem3Click()
+void TForm1::MenuItem3Click() { showHelp(HelpPages, helpPages()); }
+
+void TForm1::showHelp(const std::array<HelpPageFile, 3>& files,
+                      const std::array<ImageControl*, 3>& pages)
 {
     hideSettings();
     std::size_t shown = 0;
-    for (std::size_t i = 0; i < HelpPages.size(); ++i) {
-        if (LANG == QLatin1String(HelpPages[i].language))
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (LANG == QLatin1String(files[i].language))
             shown = i;
     }
-    ImageControl* page = helpPages()[shown];
+    ImageControl* page = pages[shown];
+    // A page of the other kind may be showing, and would lie over this one or under it.
+    hideHelp(page);
     // A page whose file could not be read shows blank, so that what lies over the board and
     // takes its clicks can be seen and closed.
     page->canvas();
@@ -253,13 +262,16 @@ void TForm1::NOVA_HRA()
         m_computerGame->start(m_status);
 }
 
-void TForm1::VYPIS_NAPOVEDU()
+void TForm1::VYPIS_NAPOVEDU() { loadHelpPages(HelpPages, helpPages()); }
+
+void TForm1::loadHelpPages(const std::array<HelpPageFile, 3>& files,
+                           const std::array<ImageControl*, 3>& pages)
 {
     // The files are read now, so that one that cannot be read is reported at start-up; the text
     // is laid out when a page is first shown, which keeps start-up quick.
-    for (std::size_t i = 0; i < HelpPages.size(); ++i) {
-        const HelpPageFile& page = HelpPages[i];
-        ImageControl* image = helpPages()[i];
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const HelpPageFile& page = files[i];
+        ImageControl* image = pages[i];
         image->drawWhenNeeded(
             [lines = readHelpPage(page.path, image->height(), page.pitch), page](QImage& canvas) {
                 drawHelpPage(canvas, lines, page.pointSize, page.pitch);
@@ -292,6 +304,7 @@ void TForm1::playAgainstComputer(ComputerSettings settings, bool resume)
         MenuSave = m_computerMenu->save;
         MenuOpen = m_computerMenu->open;
         MenuCopy = m_computerMenu->copy;
+        MenuComputerHelp = m_computerMenu->help;
         // The window grows to the right only, so that everything else stays where it was.
         QWidget* client = centralWidget();
         client->setFixedSize(client->width() + MoveListWidth, client->height());
@@ -300,6 +313,22 @@ void TForm1::playAgainstComputer(ComputerSettings settings, bool resume)
         Moves->setAccessibleName(computerText(ComputerText::Moves, LANG));
         Moves->show();
         m_computerMenu->passShortcutsFrom(*Moves);
+
+        // Made only now, so that the window of two people has no more controls than it ever had.
+        const QList<QRgb> helpPalette{colours::White, colours::Black};
+        for (ImageControl*& page : ComputerHelp) {
+            page = new ImageControl(client, helpPalette);
+            page->setGeometry(Image2->geometry());
+            page->hide();
+            // Beneath the status box and the settings panel, as the other pages are.
+            page->stackUnder(Memo1);
+            connect(page, &ImageControl::doubleClicked, this, guard([this] { Image2DblClick(); }));
+        }
+        describeComputerHelp(*this);
+        connect(m_computerMenu, &ComputerMenu::helpChosen, this,
+                guard([this] { showHelp(ComputerHelpPages, ComputerHelp); }));
+        // Reported as a help file of the window's is at start-up; the game goes on regardless.
+        guard([this] { loadHelpPages(ComputerHelpPages, ComputerHelp); })();
     }
     m_computerGame = std::make_unique<ComputerGame>(game, LANG, *m_computerMenu, m_boxes, *this,
                                                     std::move(settings));

@@ -3,6 +3,7 @@
 #include "boardpicture.h"
 #include "engine.h"
 #include "game.h"
+#include "helppage.h"
 #include "turnhistory.h"
 #include "view.h"
 
@@ -70,9 +71,13 @@ public:
     QAction* MenuSave = nullptr;
     QAction* MenuOpen = nullptr;
     QAction* MenuCopy = nullptr;
+    QAction* MenuComputerHelp = nullptr;
     // The turns of the game against the computer, right of the red reserve; none in a game of
     // two people.
     MoveList* Moves = nullptr;
+    // The pages on playing against the computer, in the order of ComputerHelpPages, over the board
+    // as the help pages are; none in a game of two people.
+    std::array<ImageControl*, 3> ComputerHelp{};
 
     void FormCreate();
     void Image1MouseDown(int X, int Y);
@@ -116,7 +121,15 @@ protected:
 private:
     void createControls();
     void hideSettings();
-    void hideHelp();
+    // Every help page but except.
+    void hideHelp(const ImageControl* except = nullptr);
+    // Reads the files of the pages now; a file that cannot be read throws, and it and those after
+    // it leave their pages blank.
+    void loadHelpPages(const std::array<HelpPageFile, 3>& files,
+                       const std::array<ImageControl*, 3>& pages);
+    // Shows the page of the window's language over the board, or the first for any other.
+    void showHelp(const std::array<HelpPageFile, 3>& files,
+                  const std::array<ImageControl*, 3>& pages);
     // The handler of an event, made safe: an error that escapes it is reported here.
     template <class Handler> auto guard(Handler handler);
     void reportError(const QString& text) noexcept;
