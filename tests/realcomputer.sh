@@ -9,38 +9,7 @@ set -euo pipefail
 mlyn=$(realpath "$1")
 xprobe=$(realpath "$2")
 data=$(realpath "$3")
-for tool in Xvfb xdotool; do
-    command -v "$tool" >/dev/null || { echo "$tool is missing: run scripts/setup --test"; exit 1; }
-done
-
-work=$(mktemp -d)
-xvfb_pid=
-mlyn_pid=
-cleanup() {
-    for pid in $mlyn_pid $xvfb_pid; do
-        kill -9 "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*"
-    [ -f "$work/mlyn.log" ] && cat "$work/mlyn.log"
-    exit 1
-}
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb named no display"
-export DISPLAY=":$(head -n 1 "$work/display")"
-unset WAYLAND_DISPLAY
+source "$(dirname "$0")/xserver.sh"
 
 cp -r "$data" "$work/data"
 mkdir -m 700 "$work/runtime"
