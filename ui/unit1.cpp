@@ -289,47 +289,53 @@ void TForm1::openGame(const QByteArray& record, const QString& fileName, int com
                          level);
 }
 
+// Made only when the computer first plays, so that the window of two people has no more controls
+// than it ever had.
+void TForm1::createComputerControls()
+{
+    m_computerMenu = new ComputerMenu(*menuBar(), *Memo1);
+    m_computerMenu->retranslate(LANG);
+    MenuTakeBack = m_computerMenu->takeBack;
+    MenuRedo = m_computerMenu->redo;
+    MenuHint = m_computerMenu->hint;
+    MenuComputer = m_computerMenu->computer;
+    MenuLevel = m_computerMenu->level;
+    MenuColour = m_computerMenu->colour;
+    MenuGame = m_computerMenu->game;
+    MenuSave = m_computerMenu->save;
+    MenuOpen = m_computerMenu->open;
+    MenuCopy = m_computerMenu->copy;
+    MenuComputerHelp = m_computerMenu->help;
+
+    // The window grows to the right only, so that everything else stays where it was.
+    QWidget* client = centralWidget();
+    client->setFixedSize(client->width() + MoveListWidth, client->height());
+    Moves = new MoveList(client);
+    Moves->setGeometry(client->width() - MoveListWidth, 0, MoveListWidth, client->height());
+    Moves->setAccessibleName(computerText(ComputerText::Moves, LANG));
+    Moves->show();
+    m_computerMenu->passShortcutsFrom(*Moves);
+
+    const QList<QRgb> helpPalette{colours::White, colours::Black};
+    for (ImageControl*& page : ComputerHelp) {
+        page = new ImageControl(client, helpPalette);
+        page->setGeometry(Image2->geometry());
+        page->hide();
+        // Beneath the status box and the settings panel, as the other pages are.
+        page->stackUnder(Memo1);
+        connect(page, &ImageControl::doubleClicked, this, guard([this] { Image2DblClick(); }));
+    }
+    describeComputerHelp(*this);
+    connect(m_computerMenu, &ComputerMenu::helpChosen, this,
+            guard([this] { showHelp(ComputerHelpPages, ComputerHelp); }));
+    // Reported as a help file of the window's is at start-up; the game goes on regardless.
+    guard([this] { loadHelpPages(ComputerHelpPages, ComputerHelp); })();
+}
+
 void TForm1::playAgainstComputer(ComputerSettings settings, bool resume)
 {
-    if (!m_computerMenu) {
-        m_computerMenu = new ComputerMenu(*menuBar(), *Memo1);
-        m_computerMenu->retranslate(LANG);
-        MenuTakeBack = m_computerMenu->takeBack;
-        MenuRedo = m_computerMenu->redo;
-        MenuHint = m_computerMenu->hint;
-        MenuComputer = m_computerMenu->computer;
-        MenuLevel = m_computerMenu->level;
-        MenuColour = m_computerMenu->colour;
-        MenuGame = m_computerMenu->game;
-        MenuSave = m_computerMenu->save;
-        MenuOpen = m_computerMenu->open;
-        MenuCopy = m_computerMenu->copy;
-        MenuComputerHelp = m_computerMenu->help;
-        // The window grows to the right only, so that everything else stays where it was.
-        QWidget* client = centralWidget();
-        client->setFixedSize(client->width() + MoveListWidth, client->height());
-        Moves = new MoveList(client);
-        Moves->setGeometry(client->width() - MoveListWidth, 0, MoveListWidth, client->height());
-        Moves->setAccessibleName(computerText(ComputerText::Moves, LANG));
-        Moves->show();
-        m_computerMenu->passShortcutsFrom(*Moves);
-
-        // Made only now, so that the window of two people has no more controls than it ever had.
-        const QList<QRgb> helpPalette{colours::White, colours::Black};
-        for (ImageControl*& page : ComputerHelp) {
-            page = new ImageControl(client, helpPalette);
-            page->setGeometry(Image2->geometry());
-            page->hide();
-            // Beneath the status box and the settings panel, as the other pages are.
-            page->stackUnder(Memo1);
-            connect(page, &ImageControl::doubleClicked, this, guard([this] { Image2DblClick(); }));
-        }
-        describeComputerHelp(*this);
-        connect(m_computerMenu, &ComputerMenu::helpChosen, this,
-                guard([this] { showHelp(ComputerHelpPages, ComputerHelp); }));
-        // Reported as a help file of the window's is at start-up; the game goes on regardless.
-        guard([this] { loadHelpPages(ComputerHelpPages, ComputerHelp); })();
-    }
+    if (!m_computerMenu)
+        createComputerControls();
     m_computerGame = std::make_unique<ComputerGame>(game, LANG, *m_computerMenu, m_boxes, *this,
                                                     std::move(settings));
     wireComputerGame();

@@ -136,6 +136,7 @@ private:
 
     // Every click on the board goes this way, a person's or the computer's.
     template <class Click> void clickBoard(bool byComputer, Click&& click);
+    void createComputerControls();
     void wireComputerGame();
     void showTurns();
 
