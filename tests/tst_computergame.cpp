@@ -67,6 +67,7 @@ QPoint sample(MarkShape shape)
     case MarkShape::HintStone:
         return {18, -18};
     case MarkShape::HintPoint:
+    case MarkShape::Cursor:
         break;
     }
     return {0, 0};
@@ -257,6 +258,9 @@ void TestComputerGame::shortcutsFromTheStatusBox()
     QVERIFY(QTest::qWaitForWindowActive(&match.form));
     play(match, {1});
     WAIT_FOR_PERSON(match);
+    // The board has the focus at first; Tab gives it to the status box.
+    QVERIFY(match.form.Image1->hasFocus());
+    QTest::keyClick(match.form.Image1, Qt::Key_Tab);
     QVERIFY(match.form.Memo1->hasFocus());
     const QString status = match.status();
 

@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFile>
+#include <QPointer>
 #include <algorithm>
 #include <array>
 #include <functional>
@@ -38,6 +39,11 @@ constexpr Row RedReserveName{"Cervene kamene v zasobe", "Red stones in hand",
                              "Rote Steine im Vorrat"};
 constexpr Row ReserveDescription{"Zostava polozit: %1", "Left to place: %1", "Noch zu setzen: %1"};
 constexpr Row HelpName{"Napoveda", "Help", "Hilfe"};
+// A point as the keyboard's cursor reaches it: %1 its name.
+constexpr Row PointEmpty{"%1, prazdny bod", "%1, empty", "%1, leer"};
+constexpr Row PointBlue{"%1, modry kamen", "%1, blue stone", "%1, blauer Stein"};
+constexpr Row PointRed{"%1, cerveny kamen", "%1, red stone", "%1, roter Stein"};
+constexpr Row PointSelected{", vybrany", ", selected", ", ausgewahlt"};
 
 // How a turn that the board marks is told, by what it did; %1 and %2 are point numbers.
 struct TurnTexts {
@@ -81,6 +87,79 @@ public:
     const std::function<QString()> description;
 };
 
+// Stands on the board of the game against the computer: its points are children a screen reader
+// can name, the one under the keyboard's cursor focused.
+class PointTexts : public QObject {
+    Q_OBJECT
+public:
+    PointTexts(QWidget* board, std::function<int()> cursor, std::function<QString(int)> name,
+               std::function<QPoint(int)> centre)
+        : QObject(board), cursor(std::move(cursor)), name(std::move(name)),
+          centre(std::move(centre))
+    {
+    }
+
+    const std::function<int()> cursor;       // the point under the cursor
+    const std::function<QString(int)> name;  // of a point, in the window's language
+    const std::function<QPoint(int)> centre; // of a point, on the board
+};
+
+// One point of the board, which is no widget of its own. It asks the board for its texts at each
+// question, and answers nothing once the board is gone.
+class PointInterface : public QAccessibleInterface {
+public:
+    PointInterface(QWidget* board, int point, QRect cell)
+        : m_board(board), m_point(point), m_cell(cell)
+    {
+    }
+
+    bool isValid() const override { return m_board && texts(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override
+    {
+        return m_board ? m_board->window()->windowHandle() : nullptr;
+    }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override
+    {
+        return m_board ? QAccessible::queryAccessibleInterface(m_board) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override
+    {
+        const PointTexts* points = texts();
+        return t == QAccessible::Name && points ? points->name(m_point) : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override
+    {
+        return m_board ? QRect(m_board->mapToGlobal(m_cell.topLeft()), m_cell.size()) : QRect();
+    }
+    QAccessible::Role role() const override { return QAccessible::Button; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.focusable = true;
+        const PointTexts* points = texts();
+        state.focused = points && m_board->hasFocus() && points->cursor() == m_point;
+        return state;
+    }
+
+private:
+    const PointTexts* texts() const
+    {
+        return m_board ? m_board->findChild<PointTexts*>(QString(), Qt::FindDirectChildrenOnly)
+                       : nullptr;
+    }
+
+    QPointer<QWidget> m_board;
+    const int m_point;
+    const QRect m_cell; // where a click reaches the point, on the board
+};
+
 // Keeps copies of the texts: a control deletes its children, the texts among them, before Qt
 // drops the control's interface.
 class DescribedWidget : public QAccessibleWidget {
@@ -89,6 +168,14 @@ public:
         : QAccessibleWidget(control, texts.role), m_name(texts.name),
           m_description(texts.description)
     {
+    }
+
+    ~DescribedWidget() override
+    {
+        for (const QAccessible::Id id : m_points) {
+            if (id != 0)
+                QAccessible::deleteAccessibleInterface(id);
+        }
     }
 
     QString text(QAccessible::Text t) const override
@@ -100,9 +187,53 @@ public:
         return QAccessibleWidget::text(t);
     }
 
+    // The board's points follow the control's own children, when it has points to tell.
+    int childCount() const override
+    {
+        return QAccessibleWidget::childCount() + (points() ? PointCount : 0);
+    }
+    QAccessibleInterface* child(int index) const override
+    {
+        const int widgets = QAccessibleWidget::childCount();
+        if (index < widgets)
+            return QAccessibleWidget::child(index);
+        const PointTexts* texts = points();
+        const int point = index - widgets + 1;
+        if (!texts || point > PointCount)
+            return nullptr;
+        QAccessible::Id& id = m_points[std::size_t(point - 1)];
+        if (id == 0) {
+            const QPoint centre = texts->centre(point);
+            id = QAccessible::registerAccessibleInterface(
+                new PointInterface(widget(), point, QRect(centre - QPoint(40, 40), QSize(80, 80))));
+        }
+        return QAccessible::accessibleInterface(id);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        const auto at = std::find(m_points.begin(), m_points.end(),
+                                  QAccessible::uniqueId(const_cast<QAccessibleInterface*>(child)));
+        if (at != m_points.end() && *at != 0)
+            return QAccessibleWidget::childCount() + int(at - m_points.begin());
+        return QAccessibleWidget::indexOfChild(child);
+    }
+    QAccessibleInterface* focusChild() const override
+    {
+        const PointTexts* texts = points();
+        if (texts && widget()->hasFocus())
+            return child(QAccessibleWidget::childCount() + texts->cursor() - 1);
+        return QAccessibleWidget::focusChild();
+    }
+
 private:
+    const PointTexts* points() const
+    {
+        return widget()->findChild<PointTexts*>(QString(), Qt::FindDirectChildrenOnly);
+    }
+
     const std::function<QString()> m_name;
     const std::function<QString()> m_description;
+    mutable std::array<QAccessible::Id, PointCount> m_points{};
 };
 
 QAccessibleInterface* describedWidgetFactory(const QString&, QObject* object)
@@ -227,6 +358,48 @@ void describeComputerHelp(TForm1& form)
 {
     describeHelpPages(form.ComputerHelp, ComputerHelpPages,
                       [](const QString& code) { return computerText(ComputerText::Help, code); });
+}
+
+void describePoints(TForm1& form, std::function<int()> cursor)
+{
+    const TForm1* f = &form;
+    new PointTexts(
+        form.Image1, std::move(cursor),
+        [f](int point) {
+            const Game& game = f->game;
+            const int owner = game.hasBoard() ? game.A[point].HRAC : Empty;
+            QString said = text(owner == Blue  ? PointBlue
+                                : owner == Red ? PointRed
+                                               : PointEmpty,
+                                f->LANG)
+                               .arg(f->pointName(point));
+            if (owner != Empty && game.OZNACENE && game.Z2 == point)
+                said += text(PointSelected, f->LANG);
+            return said;
+        },
+        [f](int point) { return QPoint(f->game.A[point].X, f->game.A[point].Y); });
+}
+
+void announceCursor(QWidget* board, int point)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(board);
+    if (!iface)
+        return;
+    QAccessibleEvent focus(board, QAccessible::Focus);
+    focus.setChild(iface->childCount() - PointCount + point - 1);
+    QAccessible::updateAccessibility(&focus);
+}
+
+void announceStatus(QWidget* statusBox)
+{
+    if (!QAccessible::isActive())
+        return;
+    // The box keeps no focus while the board is played, so its new text is raised as an alert,
+    // which readers speak wherever the focus is.
+    QAccessibleEvent alert(statusBox, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
 }
 
 void announceDescriptionChange(QWidget* control)

@@ -214,6 +214,17 @@ void addMark(std::vector<BoardPicture::Stroke>& strokes, const Mark& mark)
     case MarkShape::HintPoint:
         strokes.push_back(diskStroke(c, 5, Black));
         break;
+    case MarkShape::Cursor:
+        // Corners, two pixels thick, outside the square and the diamond's reach and off the
+        // board's lines, so that they stand on white beside a stone of any colour.
+        for (const QPoint corner : {QPoint(-1, -1), QPoint(1, -1), QPoint(1, 1), QPoint(-1, 1)}) {
+            for (const int r : {34, 33}) {
+                const QPoint at = c + corner * r;
+                strokes.push_back({false, at, at - QPoint(corner.x() * 10, 0), 0, Black});
+                strokes.push_back({false, at, at - QPoint(0, corner.y() * 10), 0, Black});
+            }
+        }
+        break;
     }
 }
 

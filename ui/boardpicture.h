@@ -33,6 +33,7 @@ enum class MarkShape {
     Taken,     // a cross in the point the computer took a stone from
     HintStone, // a diamond round the stone a hint moves or takes
     HintPoint, // a dot in the point a hint places or moves a stone on
+    Cursor,    // four corners round the point the keyboard's cursor stands on
 };
 
 struct Mark {

@@ -80,6 +80,8 @@ public:
     // The game's complete turns, blue's first, and its points' names.
     std::vector<TurnChange> turns() const { return m_history.turns(); }
     const PointNames& names() const { return m_names; }
+    // Whether the game ended in a draw.
+    bool drawn() const { return m_game.winner() == Empty && m_history.draw() != Draw::None; }
     // How the game ended, as the move list closes: the result and why; empty while it goes on.
     QString result() const;
     // The game as its record, the way Save writes it.

@@ -1,6 +1,7 @@
 #include "unit1.h"
 
 #include "accessibility.h"
+#include "boardkeys.h"
 #include "computergame.h"
 #include "computermenu.h"
 #include "guard.h"
@@ -57,7 +58,12 @@ TForm1::TForm1(ModalBoxes& boxes)
     guard([this] { FormCreate(); })();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // The board loses the focus as the base class closes the window, when the game against the
+    // computer that the keys report to is gone.
+    delete Keys;
+}
 
 void TForm1::createControls()
 {
@@ -239,8 +245,12 @@ void TForm1::Button1Click()
     setWindowTitle(QString::fromLatin1(c.Form1));
     if (m_computerMenu)
         m_computerMenu->retranslate(LANG);
-    if (m_computerGame)
+    if (m_computerGame) {
         showTurns();
+        // Against the computer the prompt speaks the new language at once.
+        Memo1->setPlainText(m_computerGame->drawn() ? computerText(ComputerText::Draw, LANG)
+                                                    : messageText(m_status, LANG));
+    }
     if (Moves)
         Moves->setAccessibleName(computerText(ComputerText::Moves, LANG));
     announceLanguageChange(*this);
@@ -316,6 +326,19 @@ void TForm1::createComputerControls()
     Moves->show();
     m_computerMenu->passShortcutsFrom(*Moves);
 
+    Keys = new BoardKeys(*Image1, game);
+    connect(Keys, &BoardKeys::moved, this, guard([this] {
+                showMarks();
+                if (Keys->shown())
+                    announceCursor(Image1, Keys->point());
+            }));
+    // Exactly a click at the point's centre, refusals and prompts included.
+    connect(Keys, &BoardKeys::pressed, this,
+            guard([this](int point) { Image1MouseDown(game.A[point].X, game.A[point].Y); }));
+    describePoints(*this, [this] { return Keys->point(); });
+    setTabOrder(Image1, Memo1);
+    setTabOrder(Memo1, Moves);
+
     const QList<QRgb> helpPalette{colours::White, colours::Black};
     for (ImageControl*& page : ComputerHelp) {
         page = new ImageControl(client, helpPalette);
@@ -343,6 +366,7 @@ void TForm1::playAgainstComputer(ComputerSettings settings, bool resume)
     // until the new game has a turn of its own.
     if (!resume || !m_computerGame->resume())
         m_computerGame->start(m_status, true);
+    Image1->setFocus();
 }
 
 void TForm1::wireComputerGame()
@@ -359,19 +383,37 @@ void TForm1::wireComputerGame()
                 showMessage(status);
             }));
     connect(computer, &ComputerGame::marksChanged, this, guard([this] {
-                m_picture->setMarks(m_computerGame->marks());
+                showMarks();
                 announceDescriptionChange(Image1);
             }));
     connect(computer, &ComputerGame::newGameWanted, this, guard([this] { NOVA_HRA(); }));
-    connect(computer, &ComputerGame::turnsChanged, this, guard([this] { showTurns(); }));
+    connect(computer, &ComputerGame::turnsChanged, this, guard([this] {
+                showTurns();
+                Keys->setNames(m_computerGame->names());
+            }));
     connect(computer, &ComputerGame::ended, this,
             guard([this](const QString& status, const QString& box) {
                 Memo1->setPlainText(status);
+                announceStatus(Memo1);
                 m_boxes.message(this, box);
             }));
     connect(computer, &ComputerGame::message, this,
             guard([this](const QString& text) { m_boxes.message(this, text); }));
     connect(computer, &ComputerGame::error, this, &TForm1::reportError);
+}
+
+void TForm1::showMarks()
+{
+    std::vector<Mark> marks = m_computerGame->marks();
+    if (Keys->shown())
+        marks.push_back({game.A[Keys->point()], MarkShape::Cursor});
+    m_picture->setMarks(marks);
+}
+
+QString TForm1::pointName(int point) const
+{
+    return m_computerGame ? QString::fromStdString(m_computerGame->names().name(point))
+                          : QString::number(point);
 }
 
 void TForm1::showTurns()
@@ -407,6 +449,8 @@ void TForm1::showMessage(Message message)
 {
     m_status = message;
     Memo1->setPlainText(messageText(message, LANG));
+    if (m_computerGame)
+        announceStatus(Memo1);
 }
 
 void TForm1::showEndMessage(Message message)

@@ -25,6 +25,7 @@ namespace mlyn {
 
 class ComputerGame;
 class ComputerMenu;
+class BoardKeys;
 class ImageControl;
 class ModalBoxes;
 class MoveList;
@@ -75,6 +76,8 @@ public:
     // The turns of the game against the computer, right of the red reserve; none in a game of
     // two people.
     MoveList* Moves = nullptr;
+    // The board played from the keyboard; none in a game of two people.
+    BoardKeys* Keys = nullptr;
     // The pages on playing against the computer, in the order of ComputerHelpPages, over the board
     // as the help pages are; none in a game of two people.
     std::array<ImageControl*, 3> ComputerHelp{};
@@ -106,6 +109,9 @@ public:
     // What the marks on the board show, none when they show nothing: the computer's last turn
     // and the hint.
     std::optional<TurnChange> computerTurnShown() const;
+    // The name of point 1..24 in the federations' notation, or its number where the board has
+    // none.
+    QString pointName(int point) const;
     std::optional<TurnChange> hintShown() const;
 
     // View
@@ -139,6 +145,7 @@ private:
     void createComputerControls();
     void wireComputerGame();
     void showTurns();
+    void showMarks();
 
     ModalBoxes& m_boxes;
     std::unique_ptr<BoardPicture> m_picture;
