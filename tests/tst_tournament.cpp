@@ -188,7 +188,7 @@ void TestTournament::gamesRecordedAndReadBack()
         {&random, &greedy}, {&greedy, &random}, {&greedy, &greedy}};
     int ended = 0;
     for (std::uint64_t index = 0; index < std::size(pairings); ++index) {
-        for (int i = 0; i < 100; ++i) {
+        for (int i = 0; i < MLYN_RECORDED_GAMES; ++i) {
             const GameSetup setup{.firstIsBlue = i % 2 == 0,
                                   .seed = mixSeeds(mixSeeds(1, index), std::uint64_t(i / 2))};
             auto [first, second] = pairings[index];
@@ -233,7 +233,7 @@ void TestTournament::gamesRecordedAndReadBack()
             }
         }
     }
-    QVERIFY(ended > 100); // most games were played to their end
+    QVERIFY(ended > MLYN_RECORDED_GAMES); // most games were played to their end
 }
 
 QTEST_APPLESS_MAIN(TestTournament)
