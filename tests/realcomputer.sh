@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays against the computer in the real program on an X server of its own: a real click, the
 # computer's reply, the program killed, the game found again at the next start, take back and
-# redo by their real keys, and a saved game opened from the command line.
+# redo by their real keys, a stone placed from the keyboard, and a saved game opened from the
+# command line.
 #
 #   realcomputer.sh MLYN XPROBE DATA_DIR
 set -euo pipefail
@@ -80,6 +81,16 @@ key ctrl+z
 key ctrl+shift+z
 expect "redo by its other key" $(point 1 $blue) $(point "$r" $red)
 
+# The keyboard: the board has the focus, a name typed moves the cursor, its corners show, and
+# Return places a stone there.
+target=g7
+[ "$reply" = g7 ] && target=a4
+t=${number[$target]}
+xdotool windowfocus --sync "$window" type "$target"
+expect "the cursor's corner at $target" "$((${px[$t]} - 34)),$((${py[$t]} - 34))=000000"
+key Return
+expect "a stone placed on $target by the keyboard" $(point "$t" $blue)
+
 # A saved game, opened from the command line, replaces it.
 stop
 printf '[Computer "red"]\n\n1. d6 b4 2. f4\n' >"$work/saved game.mlyn"
@@ -87,4 +98,4 @@ start --open "$work/saved game.mlyn"
 expect "the saved game" $(point 5 $blue) $(point 11 $red) $(point 14 $blue)
 kill -0 "$mlyn_pid" || fail "the program ended"
 echo "PASS: a game against the computer killed and taken up again, take back and redo by keys," \
-    "and a saved game opened, on a real X server"
+    "a stone placed from the keyboard, and a saved game opened, on a real X server"
