@@ -91,6 +91,7 @@ private slots:
     void wholeGameFromTheKeyboard();
     void pointsAsAReaderHearsThem_data();
     void pointsAsAReaderHearsThem();
+    void shortcutsFromTheBoard();
     void statusSpeaksTheNewLanguage();
     void frameShowsWhileTheBoardHasTheFocus();
     void twoPlayerBoardTakesNoKeys();
@@ -233,6 +234,22 @@ void TestKeyboard::pointsAsAReaderHearsThem()
     const int at = match.form.Keys->point();
     QCOMPARE(point->rect().center(),
              match.form.Image1->mapToGlobal(centreOf(match.form, at)) - QPoint(1, 1));
+}
+
+// The board takes letters for names, but leaves the window its shortcuts.
+void TestKeyboard::shortcutsFromTheBoard()
+{
+    Match match;
+    match.computer->add({22});
+    match.start(Red);
+    activate(match.form);
+    press(match.form.Image1, "a7 Return");
+    WAIT_FOR_PERSON(match);
+    QTest::keyClick(match.form.Image1, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(owners(match.form.game), QString(24, '.'));
+    QTest::keyClick(match.form.Image1, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(owners(match.form.game), compact("b.. ... ... ... ... ... ... r.."));
+    QVERIFY(match.form.Image1->hasFocus());
 }
 
 // The prompt changes to the new language at once.
