@@ -108,28 +108,19 @@ void TestKeyboard::cursorMoves_data()
 {
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("at");
-    QTest::newRow("along a line to the right") << "Right"
-                                               << "d7";
-    QTest::newRow("along a line down") << "Down"
-                                       << "a4";
-    QTest::newRow("no point beyond the edge") << "Left Up"
-                                              << "a7";
-    QTest::newRow("up a line from d2") << "d2 Up"
-                                       << "d3";
-    QTest::newRow("no line up from d3: the nearest point up") << "d3 Up"
-                                                              << "d5";
-    QTest::newRow("End and Home") << "End"
-                                  << "g1";
-    QTest::newRow("Home") << "d2 Home"
-                          << "a7";
-    QTest::newRow("a name in capitals") << "D2"
-                                        << "d2";
-    QTest::newRow("a wrong letter forgotten") << "x f 4"
-                                              << "f4";
-    QTest::newRow("Escape forgets half a name") << "Right d Escape 2"
-                                                << "d7";
-    QTest::newRow("the cursor stays from turn to turn") << "g1 Return Up"
-                                                        << "g4";
+    // clang-format off
+    QTest::newRow("along a line to the right") << "Right" << "d7";
+    QTest::newRow("along a line down") << "Down" << "a4";
+    QTest::newRow("no point beyond the edge") << "Left Up" << "a7";
+    QTest::newRow("up a line from d2") << "d2 Up" << "d3";
+    QTest::newRow("no line up from d3: the nearest point up") << "d3 Up" << "d5";
+    QTest::newRow("End and Home") << "End" << "g1";
+    QTest::newRow("Home") << "d2 Home" << "a7";
+    QTest::newRow("a name in capitals") << "D2" << "d2";
+    QTest::newRow("a wrong letter forgotten") << "x f 4" << "f4";
+    QTest::newRow("Escape forgets half a name") << "Right d Escape 2" << "d7";
+    QTest::newRow("the cursor stays from turn to turn") << "g1 Return Up" << "g4";
+    // clang-format on
 }
 
 void TestKeyboard::cursorMoves()
@@ -187,24 +178,14 @@ void TestKeyboard::pointsAsAReaderHearsThem_data()
     QTest::addColumn<QString>("LANG");
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("said");
-    QTest::newRow("sk, empty") << "sk"
-                               << "g4"
-                               << "g4, prazdny bod";
-    QTest::newRow("sk, blue") << "sk"
-                              << "f4"
-                              << "f4, modry kamen";
-    QTest::newRow("en, red") << "en"
-                             << "a1"
-                             << "a1, red stone";
-    QTest::newRow("en, selected") << "en"
-                                  << "f4 Return"
-                                  << "f4, blue stone, selected";
-    QTest::newRow("de, empty") << "de"
-                               << "g4"
-                               << "g4, leer";
-    QTest::newRow("de, selected") << "de"
-                                  << "f4 Space"
-                                  << "f4, blauer Stein, ausgewahlt";
+    // clang-format off
+    QTest::newRow("sk, empty") << "sk" << "g4" << "g4, prazdny bod";
+    QTest::newRow("sk, blue") << "sk" << "f4" << "f4, modry kamen";
+    QTest::newRow("en, red") << "en" << "a1" << "a1, red stone";
+    QTest::newRow("en, selected") << "en" << "f4 Return" << "f4, blue stone, selected";
+    QTest::newRow("de, empty") << "de" << "g4" << "g4, leer";
+    QTest::newRow("de, selected") << "de" << "f4 Space" << "f4, blauer Stein, ausgewahlt";
+    // clang-format on
 }
 
 void TestKeyboard::pointsAsAReaderHearsThem()
