@@ -685,6 +685,11 @@ void TestComputerGame::brokenSettingsIgnored()
         QFile file(settingsFile());
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(contents);
+        // QSettings keeps what it read of a file while the file's size and time stay the same,
+        // and a file written anew within the clock's tick keeps both: the last row's level, of
+        // the same length, would be read from its cache.
+        QVERIFY(file.setFileTime(QDateTime(QDate(2000, 1, 1), QTime(0, 0)),
+                                 QFileDevice::FileModificationTime));
     }
     QCOMPARE(mlyn::storedLevel(), mlyn::Level::Normal);
     // Choosing a level still works, whatever becomes of the file.
