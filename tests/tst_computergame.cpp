@@ -685,6 +685,7 @@ void TestComputerGame::brokenSettingsIgnored()
         QFile file(settingsFile());
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(contents);
+        QVERIFY(file.flush()); // before the time is set, which a later write would move
         // QSettings keeps what it read of a file while the file's size and time stay the same,
         // and a file written anew within the clock's tick keeps both: the last row's level, of
         // the same length, would be read from its cache.
