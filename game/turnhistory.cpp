@@ -33,17 +33,26 @@ TurnChange changeOf(const Board& before, const Board& after, int player)
     return change;
 }
 
+std::vector<int> clicksOf(const TurnChange& turn)
+{
+    std::vector<int> clicks;
+    for (const int point : {turn.from, turn.to, turn.taken}) {
+        if (point != 0)
+            clicks.push_back(point);
+    }
+    return clicks;
+}
+
 bool playTurn(Game& game, const TurnChange& turn)
 {
     if (game.winner() != Empty || !game.atTurnStart() || game.toAct() != turn.player)
         return false;
     const Board before = game.A;
-    for (const int point : {turn.from, turn.to, turn.taken}) {
-        if (point < 0 || point > PointCount)
-            return false;
-        if (point != 0)
-            game.clickPoint(point);
-    }
+    const std::vector<int> clicks = clicksOf(turn);
+    if (std::any_of(clicks.begin(), clicks.end(), [](int p) { return p < 1 || p > PointCount; }))
+        return false;
+    for (const int point : clicks)
+        game.clickPoint(point);
     const TurnChange made = changeOf(before, game.A, turn.player);
     return (game.atTurnStart() || game.winner() != Empty) && made.from == turn.from &&
            made.to == turn.to && made.taken == turn.taken;

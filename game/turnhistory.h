@@ -28,6 +28,10 @@ struct TurnChange {
 // What the player's complete turn did, from the board before and after it.
 TurnChange changeOf(const Board& before, const Board& after, int player);
 
+// The points a person clicks to make the turn, in order: the stone moved, the point it goes to,
+// the stone taken; each where the turn has one.
+std::vector<int> clicksOf(const TurnChange& turn);
+
 // Makes the turn on the game by clicks at its points, as a person would. Returns false when the
 // rules do not make exactly that complete turn of the player's to act; the game may then have
 // taken some of the clicks.

@@ -20,6 +20,14 @@
 // One person against a stand-in for the computer in the real window.
 namespace testing {
 
+// Blue against red, who loses on blue's 31st turn, a4-b4xa7: every point named by the
+// federations, placements, moves and takes.
+inline const char* const WonGame =
+    "1. d6 b4 2. f4 d2 3. b2 d7 4. f6 a7 5. g7 a1 6. a4 g1 7. d1 d5\n"
+    "8. f2xd2 d2 9. b6xb4 b4 10. f4-g4 d5-c5 11. f6-f4 c5-d5\n"
+    "12. f4-f6xg1 d5-c5 13. d1-g1xc5 a1-d1 14. g4-f4xb4 d2-d3\n"
+    "15. f4-g4xd1 d3-c3 16. a4-b4xa7 1-0\n";
+
 using namespace std::chrono_literals;
 using mlyn::Blue;
 using mlyn::ComputerSettings;

@@ -17,27 +17,12 @@ using mlyn::Message;
 
 namespace {
 
-// Blue, the person, wins on the 31st turn, a4-b4xa7.
-const char* const WonGame = "1. d6 b4 2. f4 d2 3. b2 d7 4. f6 a7 5. g7 a1 6. a4 g1 7. d1 d5 "
-                            "8. f2xd2 d2 9. b6xb4 b4 10. f4-g4 d5-c5 11. f6-f4 c5-d5 "
-                            "12. f4-f6xg1 d5-c5 13. d1-g1xc5 a1-d1 14. g4-f4xb4 d2-d3 "
-                            "15. f4-g4xd1 d3-c3 16. a4-b4xa7";
-
 std::vector<mlyn::TurnChange> wonGame()
 {
     const auto read = mlyn::readRecord(WonGame, standardBoard());
     if (!std::holds_alternative<mlyn::GameRecord>(read))
         qFatal("the won game does not read");
     return std::get<mlyn::GameRecord>(read).turns;
-}
-
-std::vector<int> clicksOf(const mlyn::TurnChange& turn)
-{
-    std::vector<int> clicks;
-    for (int point : {turn.from, turn.to, turn.taken})
-        if (point != 0)
-            clicks.push_back(point);
-    return clicks;
 }
 
 // Keys by their names, or characters to type, separated by spaces.
@@ -62,6 +47,16 @@ void activate(TForm1& form)
     form.activateWindow();
     if (!QTest::qWaitForWindowActive(&form))
         qFatal("the window does not become active");
+}
+
+// The person's first stone on a7, from the keyboard, and the computer's answer on a1.
+void placeFirstStone(Match& match)
+{
+    match.computer->add({22});
+    match.start(Red);
+    activate(match.form);
+    press(match.form.Image1, "a7 Return");
+    WAIT_FOR_PERSON(match);
 }
 
 QAccessibleInterface* focusedPoint(TForm1& form)
@@ -149,11 +144,11 @@ void TestKeyboard::wholeGameFromTheKeyboard()
     const mlyn::PointNames names(standardBoard());
     Match match;
     for (std::size_t t = 1; t < turns.size(); t += 2)
-        match.computer->add(clicksOf(turns[t]));
+        match.computer->add(mlyn::clicksOf(turns[t]));
     match.start(Red);
     activate(match.form);
     for (std::size_t t = 0; t < turns.size(); t += 2) {
-        for (int point : clicksOf(turns[t])) {
+        for (int point : mlyn::clicksOf(turns[t])) {
             WAIT_FOR_PERSON(match);
             press(match.form.Image1, QString::fromStdString(names.name(point)) + " Space");
         }
@@ -166,7 +161,7 @@ void TestKeyboard::wholeGameFromTheKeyboard()
     mlyn::Game clicked(view);
     clicked.start(standardBoard());
     for (const mlyn::TurnChange& turn : turns)
-        for (int point : clicksOf(turn))
+        for (int point : mlyn::clicksOf(turn))
             clicked.clickPoint(point);
     QCOMPARE(owners(match.form.game), owners(clicked));
     QCOMPARE(match.form.game.POLOZENE, clicked.POLOZENE);
@@ -221,11 +216,7 @@ void TestKeyboard::pointsAsAReaderHearsThem()
 void TestKeyboard::shortcutsFromTheBoard()
 {
     Match match;
-    match.computer->add({22});
-    match.start(Red);
-    activate(match.form);
-    press(match.form.Image1, "a7 Return");
-    WAIT_FOR_PERSON(match);
+    placeFirstStone(match);
     QTest::keyClick(match.form.Image1, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(owners(match.form.game), QString(24, '.'));
     QTest::keyClick(match.form.Image1, Qt::Key_Y, Qt::ControlModifier);
@@ -237,11 +228,7 @@ void TestKeyboard::shortcutsFromTheBoard()
 void TestKeyboard::statusSpeaksTheNewLanguage()
 {
     Match match;
-    match.computer->add({22});
-    match.start(Red);
-    activate(match.form);
-    press(match.form.Image1, "a7 Return");
-    WAIT_FOR_PERSON(match);
+    placeFirstStone(match);
     switchLanguage(match.form, "en");
     QCOMPARE(match.status(), mlyn::messageText(Message::BlueToPlace, "en"));
     switchLanguage(match.form, "de");

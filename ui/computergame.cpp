@@ -254,9 +254,6 @@ GameRecord ComputerGame::record() const
                             : m_history.draw() != Draw::None ? "1/2-1/2"
                                                              : "*");
     record.turns = m_history.turns();
-    // Only the kept game remembers what redo would play again; a saved one is the game as it
-    // stands.
-    std::erase_if(record.tags, [](const auto& tag) { return tag.first == RedoTag; });
     return record;
 }
 
@@ -299,6 +296,12 @@ std::optional<Message> ComputerGame::replay(const std::vector<TurnChange>& turns
     return status;
 }
 
+std::variant<GameRecord, RecordError> ComputerGame::readOnBoard(const QByteArray& bytes) const
+{
+    return readRecord(std::string_view(bytes.constData(), std::size_t(bytes.size())),
+                      emptied(m_game.A));
+}
+
 bool ComputerGame::takeUp(const GameRecord& record, const std::vector<TurnChange>& undone,
                           std::optional<int> colour, std::optional<Level> level)
 {
@@ -313,7 +316,10 @@ bool ComputerGame::takeUp(const GameRecord& record, const std::vector<TurnChange
     m_opponent.setColour(playing);
     m_opponent.setLevel(chosen);
     m_menu.show(chosen, playing);
+    // Only the kept game remembers what redo would play again, and only as it is kept; the game
+    // goes on with the record's other tags.
     m_tags = record.tags;
+    std::erase_if(m_tags, [](const auto& tag) { return tag.first == RedoTag; });
     m_names = PointNames(m_game.A);
     afterRestore(*status);
     return true;
@@ -324,16 +330,13 @@ bool ComputerGame::open(const QByteArray& bytes, const QString& fileName, std::o
 {
     if (!m_game.hasBoard())
         return false;
-    const auto read = readRecord(std::string_view(bytes.constData(), std::size_t(bytes.size())),
-                                 emptied(m_game.A));
+    const auto read = readOnBoard(bytes);
     if (const RecordError* error = std::get_if<RecordError>(&read)) {
         m_boxes.message(&m_window, computerText(ComputerText::OpenFailed, LANG)
                                        .arg(fileName, recordErrorText(*error, LANG)));
         return false;
     }
-    GameRecord record = std::get<GameRecord>(read);
-    std::erase_if(record.tags, [](const auto& tag) { return tag.first == RedoTag; });
-    return takeUp(record, {}, colour, level);
+    return takeUp(std::get<GameRecord>(read), {}, colour, level);
 }
 
 bool ComputerGame::resume()
@@ -341,8 +344,7 @@ bool ComputerGame::resume()
     const std::optional<QByteArray> bytes = readKeptGame();
     if (!bytes || !m_game.hasBoard())
         return false;
-    const auto read = readRecord(std::string_view(bytes->constData(), std::size_t(bytes->size())),
-                                 emptied(m_game.A));
+    const auto read = readOnBoard(*bytes);
     if (const RecordError* error = std::get_if<RecordError>(&read)) {
         setKeptGameAside(recordErrorText(*error, QStringLiteral("en")));
         return false;

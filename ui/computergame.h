@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QString>
 #include <optional>
+#include <variant>
 #include <vector>
 
 namespace mlyn {
@@ -117,6 +118,8 @@ private:
     // kept for redo. Changes nothing and returns false when a turn is not legal where it stands.
     std::optional<Message> replay(const std::vector<TurnChange>& turns,
                                   const std::vector<TurnChange>& undone);
+    // The record the bytes hold, its turns played by the rules from the start of this board.
+    std::variant<GameRecord, RecordError> readOnBoard(const QByteArray& bytes) const;
     bool takeUp(const GameRecord& record, const std::vector<TurnChange>& undone,
                 std::optional<int> colour, std::optional<Level> level);
     // After a turn: the draw it made, if any, ends the game.
