@@ -88,7 +88,7 @@ public:
     // two to select and move, three to move and take. Empty when there is nothing to do: no
     // board, or the game is won. Reads only the game's board and counters, never its view.
     // `history` is the game's past that can still come back: the states at the start of each turn
-    // since the last placement or take, oldest first (TurnHistory::repeatable); a state that
+    // since the last placement or take, oldest first (Match::repeatable); a state that
     // cannot come back to the game's position is ignored. The search scores a return to one of
     // them as a draw.
     std::vector<int> chooseMove(const Game& game, const SearchLimits& limits,

@@ -2,10 +2,10 @@
 
 #include "engine.h"
 #include "game.h"
+#include "match.h"
 #include "nullview.h"
 #include "pointlist.h"
 #include "scores.h"
-#include "turnhistory.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -114,24 +114,23 @@ Judgement judgeGame(const Board& board, const std::vector<PlayedTurn>& game, int
     NullView view;
     Game replay(view);
     replay.start(board);
+    Match match(replay);
+    match.start();
     Engine engine(limits.settings);
-    TurnHistory history;
-    history.start(replay, Message{});
     Judgement verdict;
     int largestLoss = 0;
     for (std::size_t i = 0; i < game.size() && !verdict.mistake; ++i) {
         const bool ours = replay.toAct() == side && int(i) >= firstJudged;
         const Game before(replay, view);
-        const std::vector<GameState> pastBefore = history.repeatable();
+        const std::vector<GameState> pastBefore = match.repeatable();
         for (int p : game[i].clicks)
-            replay.clickPoint(p);
-        history.update(replay, Message{});
+            match.clickPoint(p);
         if (!ours)
             continue;
         JudgedTurn t;
         std::vector<int> preferred;
         t.before = judge(engine, before, pastBefore, limits, &preferred);
-        t.after = -judge(engine, replay, history.repeatable(), limits);
+        t.after = -judge(engine, replay, match.repeatable(), limits);
         t.playedPreferred = preferred == game[i].clicks;
         ++verdict.judged;
         verdict.trail.emplace_back(int(i), t.before);

@@ -34,7 +34,7 @@ class Player {
 public:
     virtual ~Player() = default;
     // The clicks of a complete turn for the side to act; empty when it has none. `history` is the
-    // game's past that can still come back, as TurnHistory::repeatable gives it.
+    // game's past that can still come back, as Match::repeatable gives it.
     virtual std::vector<int> turn(const mlyn::Game& game, std::span<const mlyn::GameState> history,
                                   std::uint64_t seed) = 0;
     // What the last turn's search did, for a player that searches.

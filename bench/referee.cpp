@@ -3,9 +3,9 @@
 #include "clickedturns.h"
 #include "game.h"
 #include "hash.h"
+#include "match.h"
 #include "nullview.h"
 #include "pointlist.h"
-#include "turnhistory.h"
 
 namespace bench {
 
@@ -30,9 +30,10 @@ GameResult playGame(const Board& board, Player& first, Player& second, const Gam
     NullView view;
     Game game(view);
     game.start(board);
+    // Judges every click as the window's match does, so that a game ends here as it would there.
+    Match match(game);
+    match.start();
     RandomPlayer opening;
-    TurnHistory history;
-    history.start(game, Message{});
     GameResult result;
     const int firstColour = setup.firstIsBlue ? Blue : Red;
     auto lose = [&](int side, const std::string& why) {
@@ -42,13 +43,10 @@ GameResult playGame(const Board& board, Player& first, Player& second, const Gam
         return result;
     };
     for (;; ++result.turns) {
-        const int won = game.winner();
-        if (won != Empty) {
-            result.outcome = won == firstColour ? Outcome::FirstWins : Outcome::SecondWins;
-            return result;
-        }
-        if (history.draw() != Draw::None) {
-            result.outcome = Outcome::Drawn;
+        if (const mlyn::Outcome& end = match.outcome(); end.over()) {
+            result.outcome = end.drawn()                 ? Outcome::Drawn
+                             : end.winner == firstColour ? Outcome::FirstWins
+                                                         : Outcome::SecondWins;
             return result;
         }
         if (result.turns == setup.maxTurns)
@@ -57,7 +55,7 @@ GameResult playGame(const Board& board, Player& first, Player& second, const Gam
         Player& player = side == firstColour ? first : second;
         const std::uint64_t seed = mixSeeds(setup.seed, std::uint64_t(result.turns));
         const bool random = result.turns < setup.randomOpenings;
-        const std::vector<GameState> past = history.repeatable();
+        const std::vector<GameState> past = match.repeatable();
         const std::vector<int> clicks =
             random ? opening.turn(game, past, seed) : player.turn(game, past, seed);
         if (clicks.empty()) {
@@ -77,12 +75,11 @@ GameResult playGame(const Board& board, Player& first, Player& second, const Gam
         for (const int p : clicks) {
             if (p < 1 || p > PointCount)
                 return lose(side, "clicks outside the points " + describe(clicks));
-            if (game.winner() != Empty || game.toAct() != side)
+            if (match.over() || game.toAct() != side)
                 return lose(side, "clicks beyond the end of the turn " + describe(clicks));
-            game.clickPoint(p);
-            history.update(game, Message{});
+            match.clickPoint(p);
         }
-        if (game.winner() == Empty && game.toAct() == side)
+        if (!match.over() && game.toAct() == side)
             return lose(side, "clicks that leave the turn unfinished " + describe(clicks));
     }
 }

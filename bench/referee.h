@@ -13,8 +13,8 @@ namespace bench {
 // Neighbouring seeds give unrelated streams.
 std::uint64_t mixSeeds(std::uint64_t a, std::uint64_t b);
 
-// Drawn: by the draw rules of the game against the computer (a position's third repetition while
-// moving, or a hundred turns without a mill); unfinished: still going at the turn limit.
+// Drawn: as the window's match decides it (a position's third repetition while moving, or a
+// hundred turns without a mill); unfinished: still going at the turn limit.
 enum class Outcome { FirstWins, SecondWins, Drawn, Unfinished };
 
 struct GameResult {

@@ -15,9 +15,9 @@
 #include "evaluation.h"
 #include "game.h"
 #include "hash.h"
+#include "match.h"
 #include "movegenerator.h"
 #include "nullview.h"
-#include "turnhistory.h"
 
 #include <array>
 #include <cmath>
@@ -67,7 +67,7 @@ struct Sample {
     Vector features; // the side to move's counts less the opponent's, so the value is a dot product
     bool placing;
     bool heldOut;  // of a game kept out of the fitting, to see whether the fit carries over
-    double result; // for the side to move: 1 won, 0 lost, 1/2 unfinished
+    double result; // for the side to move: 1 won, 0 lost, 1/2 drawn or unfinished
 };
 
 Vector featuresOf(const EvaluationTerms& e, int side)
@@ -98,14 +98,15 @@ void playGame(const Board& board, const MoveGenerator& generator, const Evaluati
     Game game(view);
     game.start(board);
     // The engines are told the game's past, so that they do not go round in circles.
-    TurnHistory history;
-    history.start(game, Message{});
+    Match match(game);
+    match.start();
     std::mt19937_64 random(mix(o.seed) ^ mix(std::uint64_t(index) + 1));
     std::array<Engine, 2> engines{Engine(o.from), Engine(o.from)};
     const SearchLimits limits = limitsAtDepth(Level::Normal, o.depth);
     const std::size_t first = samples.size();
     std::vector<int> sides;
-    for (int turn = 0; turn < o.maxTurns && game.winner() == Empty; ++turn) {
+    // A draw ends the game as it would in the window; its positions count as half won.
+    for (int turn = 0; turn < o.maxTurns && !match.over(); ++turn) {
         const std::vector<std::vector<int>> turns = legalTurns(game);
         if (turns.empty())
             break;
@@ -126,13 +127,12 @@ void playGame(const Board& board, const MoveGenerator& generator, const Evaluati
             samples.push_back(s);
             sides.push_back(game.toAct());
             clicks = engines[std::size_t(game.toAct() == Blue ? 0 : 1)].chooseMove(
-                game, limits, history.repeatable());
+                game, limits, match.repeatable());
         }
         for (int p : clicks)
-            game.clickPoint(p);
-        history.update(game, Message{});
+            match.clickPoint(p);
     }
-    const int won = game.winner();
+    const int won = match.outcome().winner;
     for (std::size_t i = first; i < samples.size(); ++i)
         samples[i].result = won == Empty ? 0.5 : won == sides[i - first] ? 1.0 : 0.0;
 }

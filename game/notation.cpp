@@ -1,5 +1,7 @@
 #include "notation.h"
 
+#include "game.h"
+
 #include <algorithm>
 #include <set>
 

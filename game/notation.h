@@ -1,7 +1,7 @@
 #pragma once
 
 #include "board.h"
-#include "turnhistory.h"
+#include "turnchange.h"
 
 #include <array>
 #include <optional>

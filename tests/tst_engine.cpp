@@ -1,10 +1,10 @@
 #include "endgame/endgametables.h"
 #include "engine.h"
 #include "evaluation.h"
+#include "match.h"
 #include "movegenerator.h"
 #include "nullview.h"
 #include "scores.h"
-#include "turnhistory.h"
 
 #include <QtTest>
 #include <algorithm>
@@ -326,19 +326,17 @@ SearchLimits depthLimits(Level level, int depth)
 constexpr const char* RoundStart = "..b r.r b.. .r. r.b ... rr. bbb";
 constexpr std::initializer_list<int> RoundClicks = {13, 14, 7, 8, 14, 13, 8, 7};
 
-// The game at the start of the round, with a history that sees every click, as the window's does.
+// The game at the start of the round, with a match that sees every click, as the window's does.
 struct Round {
     NullView view;
     Game game = gameAt(view, standardBoard(), RoundStart, 26, 6, 6);
-    TurnHistory history;
+    Match match{game};
 
-    Round() { history.start(game, Message::RedToMove); }
+    Round() { match.start(); }
     void play(std::initializer_list<int> clicks)
     {
-        for (int p : clicks) {
-            click(game, p);
-            history.update(game, Message::RedToMove);
-        }
+        for (int p : clicks)
+            match.clickPoint(p);
     }
 };
 
@@ -856,7 +854,7 @@ void TestEngine::aReturnToThePastIsADraw()
     const SearchLimits limits = depthLimits(Level::Normal, 4);
     Round round;
     round.play(RoundClicks);
-    const std::vector<GameState> played = round.history.repeatable();
+    const std::vector<GameState> played = round.match.repeatable();
     QCOMPARE(played.size(), std::size_t{5});
     std::vector<GameState> past;
     for (int i = 0; i < (told == Told::ManyTimes ? 200 : 1); ++i)
@@ -893,15 +891,15 @@ void TestEngine::takenBackAndHintedLinesLeaveNoTrace()
     Engine engine;
     // Red, the person, asks for a hint and follows it; blue, the computer, answers; red asks for
     // another hint, then takes its turn back.
-    QCOMPARE(engine.chooseMove(round.game, limits, round.history.repeatable()),
+    QCOMPARE(engine.chooseMove(round.game, limits, round.match.repeatable()),
              (std::vector<int>{13, 14}));
     round.play({13, 14});
-    engine.chooseMove(round.game, limits, round.history.repeatable());
+    engine.chooseMove(round.game, limits, round.match.repeatable());
     round.play({7, 8});
-    engine.chooseMove(round.game, limits, round.history.repeatable());
-    QVERIFY(round.history.takeBack(round.game, Red));
+    engine.chooseMove(round.game, limits, round.match.repeatable());
+    QVERIFY(round.match.takeBack(Red));
 
-    const std::vector<GameState> past = round.history.repeatable();
+    const std::vector<GameState> past = round.match.repeatable();
     const std::vector<int> clicks = engine.chooseMove(round.game, limits, past);
     Engine fresh;
     QCOMPARE(clicks, fresh.chooseMove(round.game, limits, past));

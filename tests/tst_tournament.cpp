@@ -115,7 +115,7 @@ void TestTournament::faults()
     ScriptedPlayer first(blue), second(red);
     const GameResult r = playGame(testing::standardBoard(), first, second, {.firstIsBlue = true});
     QCOMPARE(QString::fromStdString(r.fault), fault);
-    QCOMPARE(r.outcome, Outcome::SecondWins);
+    QCOMPARE(r.outcome, bench::Outcome::SecondWins);
 }
 
 void TestTournament::history()
@@ -221,14 +221,23 @@ void TestTournament::gamesRecordedAndReadBack()
             ended += game.winner() != Empty;
             const std::string text = writeRecord(record, names);
             const auto read = readRecord(text, board);
-            QVERIFY2(std::holds_alternative<GameRecord>(read), text.c_str());
-            const std::vector<TurnChange>& turns = std::get<GameRecord>(read).turns;
-            QCOMPARE(turns.size(), played.played.size());
+            QVERIFY2(std::holds_alternative<Match::State>(read), text.c_str());
+            const Match::State& state = std::get<Match::State>(read);
+            QCOMPARE(state.turns.size(), played.played.size());
+            // The referee and the record's reader judge the game alike.
+            const mlyn::Outcome& end = state.outcome;
+            const int firstColour = setup.firstIsBlue ? Blue : Red;
+            QCOMPARE(played.outcome, !end.over()                 ? bench::Outcome::Unfinished
+                                     : end.drawn()               ? bench::Outcome::Drawn
+                                     : end.winner == firstColour ? bench::Outcome::FirstWins
+                                                                 : bench::Outcome::SecondWins);
 
             Game again(view);
             again.start(board);
-            for (std::size_t t = 0; t < turns.size(); ++t) {
-                QVERIFY(playTurn(again, turns[t]));
+            Match replay(again);
+            replay.start();
+            for (std::size_t t = 0; t < state.turns.size(); ++t) {
+                QCOMPARE(replay.play(state.turns[t]), Match::Played::Made);
                 QCOMPARE(position(again), positions[qsizetype(t)]);
             }
         }
