@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <sstream>
 
 namespace mlyn {
 
@@ -11,32 +12,55 @@ namespace {
 
 constexpr std::size_t LineWidth = 80;
 constexpr std::string_view Results[] = {"1-0", "0-1", "1/2-1/2", "*"};
+constexpr std::string_view Roster[] = {"Event", "Site",  "Date",     "Round", "Blue",
+                                       "Red",   "Level", "Computer", "Result"};
 
 bool isResult(std::string_view word)
 {
     return std::find(std::begin(Results), std::end(Results), word) != std::end(Results);
 }
 
+// Well-formed UTF-8 only: the second byte's range rules out the overlong forms, the surrogates
+// and the code points past U+10FFFF, which a lenient decoder would let through.
 bool validUtf8(std::string_view text)
 {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     std::size_t i = 0;
     while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const int extra = c < 0x80           ? 0
-                          : (c >> 5) == 0x6  ? 1
-                          : (c >> 4) == 0xe  ? 2
-                          : (c >> 3) == 0x1e ? 3
-                                             : -1;
-        if (extra < 0 || text.size() - i <= std::size_t(extra))
+        const unsigned char c = byte(i);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t extra = 0;
+        unsigned char low = 0x80, high = 0xbf;
+        if (c >= 0xc2 && c <= 0xdf) {
+            extra = 1;
+        } else if (c >= 0xe0 && c <= 0xef) {
+            extra = 2;
+            low = c == 0xe0 ? 0xa0 : low;
+            high = c == 0xed ? 0x9f : high;
+        } else if (c >= 0xf0 && c <= 0xf4) {
+            extra = 3;
+            low = c == 0xf0 ? 0x90 : low;
+            high = c == 0xf4 ? 0x8f : high;
+        } else {
             return false;
-        for (int k = 1; k <= extra; ++k) {
-            if ((static_cast<unsigned char>(text[i + std::size_t(k)]) >> 6) != 0x2)
+        }
+        if (text.size() - i <= extra || byte(i + 1) < low || byte(i + 1) > high)
+            return false;
+        for (std::size_t k = 2; k <= extra; ++k) {
+            if ((byte(i + k) >> 6) != 0x2)
                 return false;
         }
-        i += std::size_t(extra) + 1;
+        i += extra + 1;
     }
     return true;
 }
+
+bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)); }
+
+bool isNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
 // Walks the text word by word, knowing the line of each.
 class Reader {
@@ -51,7 +75,7 @@ public:
     }
     char peek() const { return m_text[m_at]; }
 
-    // Skips blanks, line ends and comments; false when a comment is not closed.
+    // Skips blanks, line ends and comments; false, at the comment's line, when one is not closed.
     bool skip()
     {
         for (;;) {
@@ -61,8 +85,8 @@ public:
             const std::size_t close = m_text.find('}', m_at);
             if (close == std::string_view::npos)
                 return false;
-            m_line +=
-                int(std::count(m_text.begin() + long(m_at), m_text.begin() + long(close), '\n'));
+            for (; m_at < close; ++m_at)
+                m_line += endsLine(m_at);
             m_at = close + 1;
         }
     }
@@ -70,51 +94,64 @@ public:
     std::string_view word()
     {
         const std::size_t begin = m_at;
-        while (m_at < m_text.size() && !std::isspace(static_cast<unsigned char>(m_text[m_at])) &&
-               m_text[m_at] != '{')
+        while (m_at < m_text.size() && !isSpace(m_text[m_at]) && m_text[m_at] != '{')
             ++m_at;
         return m_text.substr(begin, m_at - begin);
     }
 
-    // A tag line from its "[": its name and value, or false when it is not closed on its line.
-    bool tag(std::string& name, std::string& value)
+    enum class Tag { Read, NotClosed, BadName };
+    // A tag line from its "[": its name and value. A tag is one line, an escaped line end
+    // included.
+    Tag tag(std::string& name, std::string& value)
     {
         ++m_at; // the "["
-        name.clear();
-        value.clear();
-        while (m_at < m_text.size() &&
-               (std::isalnum(static_cast<unsigned char>(m_text[m_at])) || m_text[m_at] == '_'))
-            name += m_text[m_at++];
-        while (m_at < m_text.size() && m_text[m_at] == ' ')
+        const std::size_t begin = m_at;
+        while (m_at < m_text.size() && !isSpace(m_text[m_at]) && m_text[m_at] != '"' &&
+               m_text[m_at] != ']')
             ++m_at;
-        if (name.empty() || m_at >= m_text.size() || m_text[m_at] != '"')
-            return false;
+        name = m_text.substr(begin, m_at - begin);
+        if (name.empty() || !std::all_of(name.begin(), name.end(), isNameChar))
+            return Tag::BadName;
+        value.clear();
+        skipBlanks();
+        if (m_at >= m_text.size() || m_text[m_at] != '"')
+            return Tag::NotClosed;
         for (++m_at; m_at < m_text.size() && m_text[m_at] != '"'; ++m_at) {
             if (m_text[m_at] == '\\' && m_at + 1 < m_text.size())
                 ++m_at;
-            // A tag is one line, an escaped line end included.
-            if (m_text[m_at] == '\n')
-                return false;
+            if (m_text[m_at] == '\n' || m_text[m_at] == '\r')
+                return Tag::NotClosed;
             value += m_text[m_at];
         }
         if (m_at >= m_text.size())
-            return false;
+            return Tag::NotClosed;
         ++m_at; // the closing quote
-        while (m_at < m_text.size() && m_text[m_at] == ' ')
-            ++m_at;
+        skipBlanks();
         if (m_at >= m_text.size() || m_text[m_at] != ']')
-            return false;
+            return Tag::NotClosed;
         ++m_at;
-        return true;
+        return Tag::Read;
     }
 
 private:
+    // LF, CR LF and a lone CR each end a line: the CR of a CR LF is counted at its LF.
+    bool endsLine(std::size_t at) const
+    {
+        return m_text[at] == '\n' ||
+               (m_text[at] == '\r' && (at + 1 == m_text.size() || m_text[at + 1] != '\n'));
+    }
+
     void skipSpace()
     {
-        while (m_at < m_text.size() && std::isspace(static_cast<unsigned char>(m_text[m_at]))) {
-            m_line += m_text[m_at] == '\n';
+        for (; m_at < m_text.size() && isSpace(m_text[m_at]); ++m_at)
+            m_line += endsLine(m_at);
+    }
+
+    // Spaces and tabs within a line.
+    void skipBlanks()
+    {
+        while (m_at < m_text.size() && (m_text[m_at] == ' ' || m_text[m_at] == '\t'))
             ++m_at;
-        }
     }
 
     std::string_view m_text;
@@ -122,8 +159,14 @@ private:
     int m_line = 1;
 };
 
-// A word without the turn number before it ("12." or "12..."): what is left, maybe nothing.
-std::string_view withoutNumber(std::string_view word)
+// A word without the turn number before it: what is left, maybe nothing, and whether the number
+// ended in "..." ("12...", or "..." alone), which says that the turn after it is red's.
+struct Unnumbered {
+    std::string_view rest;
+    bool red = false;
+};
+
+Unnumbered withoutNumber(std::string_view word)
 {
     std::size_t digits = 0;
     while (digits < word.size() && std::isdigit(static_cast<unsigned char>(word[digits])))
@@ -131,13 +174,76 @@ std::string_view withoutNumber(std::string_view word)
     std::size_t dots = digits;
     while (dots < word.size() && word[dots] == '.')
         ++dots;
-    // "..." alone stands for blue's turn when a record starts with red's.
-    return dots > digits ? word.substr(dots) : word;
+    if (dots == digits)
+        return {word};
+    return {word.substr(dots), dots - digits >= 3};
 }
 
-bool sameChange(const TurnChange& a, const TurnChange& b)
+// The tags' names and values together, a name given again counting with its last value only.
+class TagBudget {
+public:
+    // False when the tag would take the tags past MaxTagBytes.
+    bool fits(const Tags& tags, std::string_view name, std::string_view value)
+    {
+        const auto found = tags.find(name);
+        const std::size_t without =
+            found == tags.end() ? m_used : m_used - found->first.size() - found->second.size();
+        if (without + name.size() + value.size() > MaxTagBytes)
+            return false;
+        m_used = without + name.size() + value.size();
+        return true;
+    }
+
+private:
+    std::size_t m_used = 0;
+};
+
+// A tag line from its "[", taken into the tags; or what is wrong with it.
+std::optional<RecordError> readTag(Reader& in, TagBudget& budget, Tags& tags)
 {
-    return a.from == b.from && a.to == b.to && a.taken == b.taken;
+    const int line = in.line();
+    std::string name, value;
+    switch (in.tag(name, value)) {
+    case Reader::Tag::Read:
+        break;
+    case Reader::Tag::NotClosed:
+        return RecordError{RecordError::TagNotClosed, line, {}};
+    case Reader::Tag::BadName:
+        return RecordError{RecordError::TagName, line, std::move(name)};
+    }
+    if (!budget.fits(tags, name, value))
+        return RecordError{RecordError::TagsTooLarge, line, {}};
+    tags.insert_or_assign(std::move(name), std::move(value));
+    return std::nullopt;
+}
+
+// A word that is no turn but of letters and digits alone names a point the board does not have.
+bool pointLike(std::string_view word)
+{
+    return std::all_of(word.begin(), word.end(),
+                       [](char c) {
+                           return std::isalnum(static_cast<unsigned char>(c)) || c == '-' ||
+                                  c == 'x';
+                       }) &&
+           std::isalnum(static_cast<unsigned char>(word.front()));
+}
+
+// What is wrong with a turn on `line` that closes a mill and names no take: where nothing but the
+// result follows it, the record was cut off after the mill.
+RecordError afterMissingTake(Reader& in, int line, std::string_view turn)
+{
+    const RecordError illegal{RecordError::IllegalTurn, line, std::string(turn)};
+    if (!in.skip())
+        return RecordError{RecordError::CommentNotClosed, in.line(), {}};
+    if (!in.atEnd()) {
+        if (!isResult(in.word()))
+            return illegal;
+        if (!in.skip())
+            return RecordError{RecordError::CommentNotClosed, in.line(), {}};
+        if (!in.atEnd())
+            return illegal;
+    }
+    return RecordError{RecordError::CutOff, line, std::string(turn)};
 }
 
 std::string escaped(std::string_view value)
@@ -146,7 +252,7 @@ std::string escaped(std::string_view value)
     for (const char c : value) {
         if (c == '"' || c == '\\')
             text += '\\';
-        text += c == '\n' ? ' ' : c;
+        text += c == '\n' || c == '\r' ? ' ' : c;
     }
     return text;
 }
@@ -155,30 +261,48 @@ std::string escaped(std::string_view value)
 
 std::string GameRecord::tag(std::string_view name) const
 {
-    for (const auto& [n, value] : tags) {
-        if (n == name)
-            return value;
-    }
-    return {};
+    const auto found = tags.find(name);
+    return found == tags.end() ? std::string() : found->second;
 }
 
 void GameRecord::setTag(std::string_view name, std::string_view value)
 {
-    for (auto& [n, v] : tags) {
-        if (n == name) {
-            v = value;
-            return;
-        }
-    }
-    tags.emplace_back(name, value);
+    tags.insert_or_assign(std::string(name), std::string(value));
 }
 
 std::string writeRecord(const GameRecord& record, const PointNames& names)
 {
+    // What the reader would refuse is left out, the largest tags first.
+    std::vector<const Tags::value_type*> bySize;
+    std::size_t used = 0;
+    for (const auto& tag : record.tags) {
+        bySize.push_back(&tag);
+        used += tag.first.size() + tag.second.size();
+    }
+    std::stable_sort(bySize.begin(), bySize.end(), [](const auto* a, const auto* b) {
+        return a->first.size() + a->second.size() > b->first.size() + b->second.size();
+    });
+    std::vector<std::string_view> left;
+    for (auto tag = bySize.begin(); used > MaxTagBytes; ++tag) {
+        used -= (*tag)->first.size() + (*tag)->second.size();
+        left.push_back((*tag)->first);
+    }
     std::string text;
-    for (const auto& [name, value] : record.tags)
-        text += '[' + name + " \"" + escaped(value) + "\"]\n";
-    if (!record.tags.empty())
+    const auto write = [&](const std::string& name, const std::string& value) {
+        if (std::find(left.begin(), left.end(), name) == left.end())
+            text += '[' + name + " \"" + escaped(value) + "\"]\n";
+    };
+    // The tags a reader looks for first, in the order of chess's portable notation, then the
+    // rest by name.
+    for (const std::string_view name : Roster) {
+        if (const auto found = record.tags.find(name); found != record.tags.end())
+            write(found->first, found->second);
+    }
+    for (const auto& [name, value] : record.tags) {
+        if (std::find(std::begin(Roster), std::end(Roster), name) == std::end(Roster))
+            write(name, value);
+    }
+    if (!text.empty())
         text += '\n';
     std::string line;
     const auto add = [&](const std::string& word) {
@@ -197,7 +321,47 @@ std::string writeRecord(const GameRecord& record, const PointNames& names)
     return text;
 }
 
-std::variant<GameRecord, RecordError> readRecord(std::string_view text, const Board& board)
+std::string writeKeptRecord(GameRecord record, const std::vector<TurnChange>& undone,
+                            const PointNames& names)
+{
+    std::string words;
+    for (const TurnChange& turn : undone) {
+        if (!words.empty())
+            words += ' ';
+        words += names.turn(turn);
+    }
+    if (!words.empty())
+        record.setTag(RedoTag, words);
+    return writeRecord(record, names);
+}
+
+std::optional<std::string> takeRedoTag(Match::State& state, const Board& board)
+{
+    const auto tag = state.tags.find(RedoTag);
+    if (tag == state.tags.end())
+        return std::nullopt;
+    NullView nowhere;
+    Game game(nowhere);
+    game.start(board);
+    Match match(game);
+    match.install(state);
+    const PointNames names(board);
+    std::istringstream words(tag->second);
+    std::size_t count = 0;
+    for (std::string word; words >> word; ++count) {
+        std::optional<TurnChange> turn = names.readTurn(word);
+        if (turn)
+            turn->player = game.toAct();
+        if (!turn || match.play(*turn) != Match::Played::Made)
+            return word;
+    }
+    match.takeBackTurns(count);
+    match.tags().erase(tag->first);
+    state = match.takeState();
+    return std::nullopt;
+}
+
+std::variant<Match::State, RecordError> readRecord(std::string_view text, const Board& board)
 {
     if (text.size() > MaxRecordBytes)
         return RecordError{RecordError::TooLarge, 0, {}};
@@ -207,28 +371,33 @@ std::variant<GameRecord, RecordError> readRecord(std::string_view text, const Bo
     if (text.substr(0, 3) == "\xEF\xBB\xBF")
         text.remove_prefix(3);
 
-    GameRecord record;
     Reader in(text);
     const PointNames names(board);
     NullView view;
     Game game(view);
     game.start(board);
-    bool ended = false; // a result was written
+    // Whatever stands on the board now, a record starts without a stone.
+    for (int p = 1; p <= PointCount; ++p)
+        game.A[p].HRAC = Empty;
+    Match match(game);
+    match.start();
+    TagBudget budget;
+    bool ended = false;   // a result was written
+    bool redNext = false; // "..." said that red's turn follows
     for (;;) {
         if (!in.skip())
             return RecordError{RecordError::CommentNotClosed, in.line(), {}};
         if (in.atEnd())
             break;
         const int line = in.line();
-        if (in.peek() == '[' && record.turns.empty() && !ended) {
-            std::string name, value;
-            if (!in.tag(name, value))
-                return RecordError{RecordError::TagNotClosed, line, {}};
-            record.setTag(name, value);
+        if (in.peek() == '[' && match.turns().empty() && !ended) {
+            if (std::optional<RecordError> error = readTag(in, budget, match.tags()))
+                return std::move(*error);
             continue;
         }
         const std::string_view word = in.word();
-        const std::string_view rest = withoutNumber(word);
+        const auto [rest, red] = withoutNumber(word);
+        redNext = redNext || red;
         if (rest.empty())
             continue;
         if (ended)
@@ -237,45 +406,27 @@ std::variant<GameRecord, RecordError> readRecord(std::string_view text, const Bo
             ended = true;
             continue;
         }
-        const std::optional<TurnChange> turn = names.readTurn(rest);
-        if (!turn) {
-            // A word of letters and digits alone names a point the board does not have.
-            const bool pointLike =
-                std::all_of(rest.begin(), rest.end(),
-                            [](char c) {
-                                return std::isalnum(static_cast<unsigned char>(c)) || c == '-' ||
-                                       c == 'x';
-                            }) &&
-                std::isalnum(static_cast<unsigned char>(rest.front()));
-            return RecordError{pointLike ? RecordError::NotAPoint : RecordError::NotATurn, line,
-                               std::string(rest)};
-        }
-        if (game.winner() != Empty)
+        std::optional<TurnChange> turn = names.readTurn(rest);
+        if (!turn)
+            return RecordError{pointLike(rest) ? RecordError::NotAPoint : RecordError::NotATurn,
+                               line, std::string(rest)};
+        turn->player = redNext ? Red : game.toAct();
+        redNext = false;
+        switch (match.play(*turn)) {
+        case Match::Played::Made:
+            continue;
+        case Match::Played::AfterTheEnd:
             return RecordError{RecordError::AfterTheEnd, line, std::string(rest)};
-        const GameState before = game.state();
-        const int mover = game.toAct();
-        if (turn->from != 0)
-            game.clickPoint(turn->from);
-        if (turn->to != 0)
-            game.clickPoint(turn->to);
-        const bool owed = game.takeOwedBy() == mover && game.winner() == Empty;
-        if (owed && turn->taken == 0) {
-            in.skip();
-            const bool last = in.atEnd();
-            return RecordError{last ? RecordError::CutOff : RecordError::IllegalTurn, line,
-                               std::string(rest)};
+        case Match::Played::TakeMissing:
+            return afterMissingTake(in, line, rest);
+        case Match::Played::Illegal:
+            break;
         }
-        if (owed)
-            game.clickPoint(turn->taken);
-        const TurnChange made = changeOf(before.A, game.A, mover);
-        const bool complete = game.atTurnStart() || game.winner() != Empty;
-        if (!complete || !sameChange(made, *turn))
-            return RecordError{RecordError::IllegalTurn, line, std::string(rest)};
-        record.turns.push_back(made);
+        return RecordError{RecordError::IllegalTurn, line, std::string(rest)};
     }
-    if (record.turns.empty() && record.tags.empty())
+    if (match.turns().empty() && match.tags().empty())
         return RecordError{RecordError::Empty, 0, {}};
-    return record;
+    return match.takeState();
 }
 
 } // namespace mlyn

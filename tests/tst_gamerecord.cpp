@@ -14,6 +14,33 @@ namespace {
 
 // The opening of a game: blue's placement closes a mill at 1 2 3 and takes red's 5.
 constexpr const char* Opening = "1. a7 b6 2. d7 e3 3. g7xb6";
+// The same, cut off after the mill: blue's g7 on line 2 still owes its take.
+constexpr const char* MillOwed = "1. a7 b6 2. d7 e3\n3. g7";
+
+// Eighteen placements that close no mill, blue's first: the moving phase starts on line 2.
+constexpr const char* Placed = "d6 b2 g7 e5 b6 c3 g4 d1 e4 d3 d2 d7 d5 a7 c5 a4 b4 f6\n";
+// Blue's e4 and red's a4 there go back and forth, so that the position after the placements
+// comes back a third time after eight moves.
+constexpr const char* Shuffles = "e4-e3 a4-a1 e3-e4 a1-a4 e4-e3 a4-a1 e3-e4 a1-a4\n";
+// 82 moves after the placements, none closing a mill or bringing a position back a third time:
+// the hundredth turn without a mill.
+constexpr const char* NoMillMoves =
+    "b4-c4 f6-f4 c4-b4 d1-g1 d2-f2 d3-e3 c5-c4 e3-d3 d6-f6 a4-a1 b4-a4 d7-d6 g7-d7 b2-d2 a4-b4 "
+    "d3-e3 d7-g7 d6-d7 d5-c5 g1-d1 f6-d6 e5-d5 b4-b2 a7-a4 e4-e5 e3-e4 g4-g1 e4-e3 g1-g4 d1-g1 "
+    "d6-f6 a1-d1 b6-b4 e3-e4 b4-b6 a4-a7 b2-b4 a7-a4 f6-d6 a4-a7 b4-b2 a7-a4 b2-b4 d2-b2 d6-f6 "
+    "d1-d2 f6-d6 f4-f6 f2-f4 c3-d3 f4-f2 d3-e3 g4-f4 g1-d1 g7-g4 a4-a7 g4-g7 a7-a4 g7-g4 d1-g1 "
+    "c4-c3 d7-a7 c5-c4 g1-d1 g4-g1 d2-d3 f2-d2 a7-d7 f4-g4 f6-f4 c4-c5 d7-g7 c3-c4 d3-c3 d2-f2 "
+    "b2-d2 d6-d7 d1-a1 b4-b2 d5-d6 g1-d1 d6-f6\n";
+
+// Tag lines [Tnn "vvv..."], each taking 1 KiB less one byte of the tags' bound, from line 1.
+QByteArray tagLines(int count)
+{
+    QByteArray text;
+    for (int i = 0; i < count; ++i)
+        text += "[T" + QByteArray::number(i).rightJustified(2, '0') + " \"" +
+                QByteArray(1020, 'v') + "\"]\n";
+    return text;
+}
 
 RecordError errorOf(const std::string& text)
 {
@@ -34,6 +61,7 @@ private slots:
     void namesWhatIsWrong_data();
     void namesWhatIsWrong();
     void tags();
+    void tagsPastTheBoundAreLeftOut();
 };
 
 // Random games to their end, as the tournament's players would play them, written and read back.
@@ -46,30 +74,26 @@ void TestGameRecord::readsWhatItWrites()
         NullView view;
         Game game(view);
         game.start(board);
-        GameRecord record;
-        for (int turn = 0; turn < 300 && game.winner() == Empty; ++turn) {
+        Match match(game);
+        match.start();
+        while (!match.over()) {
             const std::vector<std::vector<int>> turns = legalTurns(game);
             if (turns.empty())
                 break;
-            const GameState before = game.state();
-            const int mover = game.toAct();
             for (int p : turns[random() % turns.size()])
-                game.clickPoint(p);
-            record.turns.push_back(changeOf(before.A, game.A, mover));
+                match.clickPoint(p);
         }
-        record.setTag("Result", game.winner() == Blue ? "1-0" : game.winner() == Red ? "0-1" : "*");
+        GameRecord record{match.tags(), match.turns()};
+        record.setTag("Result", std::string(match.outcome().result()));
         const std::string text = writeRecord(record, names);
         for (const auto& line : QString::fromStdString(text).split('\n'))
             QVERIFY2(line.size() <= 80, qPrintable(line));
         const auto read = readRecord(text, board);
-        QVERIFY2(std::holds_alternative<GameRecord>(read), text.c_str());
-        const GameRecord& back = std::get<GameRecord>(read);
-        QCOMPARE(back.tag("Result"), record.tag("Result"));
-        QCOMPARE(back.turns.size(), record.turns.size());
-        for (std::size_t i = 0; i < back.turns.size(); ++i) {
-            QCOMPARE(back.turns[i].player, record.turns[i].player);
-            QCOMPARE(names.turn(back.turns[i]), names.turn(record.turns[i]));
-        }
+        QVERIFY2(std::holds_alternative<Match::State>(read), text.c_str());
+        const Match::State& back = std::get<Match::State>(read);
+        QCOMPARE(back.tags, record.tags);
+        QVERIFY(back.turns == record.turns);
+        QVERIFY(back.outcome == match.outcome());
     }
 }
 
@@ -86,6 +110,27 @@ void TestGameRecord::readsWhatPeopleWrite_data()
                                           "1. a7"
                                        << 1;
     QTest::newRow("tags alone") << "[Blue \"Ann\"]\n" << 0;
+    QTest::newRow("red's turns marked") << "1. a7 ... b6 2. d7 2... e3 3. g7xb6 3...d6" << 6;
+    QTest::newRow("line ends of every kind") << "1. a7\rb6\r\n2. d7\n\re3 {a\rb}\r" << 4;
+    QTest::newRow("UTF-8 at the edges of its ranges")
+        << "1. a7 {\u0080 \u07FF \u0800 \uD7FF \uE000 \U00010000 \U0010FFFF}" << 1;
+    QTest::newRow("tags up to the bound")
+        << "[A \"" + QString(int(MaxTagBytes) - 1, 'v') + "\"]\n" + Opening << 5;
+    QTest::newRow("a tag given again counts once")
+        << "[A \"" + QString(int(MaxTagBytes) - 1, 'v') + "\"]\n[A \"" +
+               QString(int(MaxTagBytes) - 1, 'w') + "\"]\n" + Opening
+        << 5;
+    QTest::newRow("a hundred turns without a mill") << QString(Placed) + NoMillMoves << 100;
+    // Red's a7-a4 closes a mill and leaves blue no move: the game ends with the move alone.
+    QTest::newRow("a mill that wins at once")
+        << "1. d5 g7 2. e5 e4 3. d2 g1 4. b4 d7 5. a4 g4xe5 6. b6 a7xb4 7. f4 c4 8. e5 b2 9. c3 d6 "
+           "10. d2-d1 c4-b4 11. c3-c4 e4-e3 12. d1-d2 e3-d3 13. c4-c5xb4 b2-b4 14. a4-a1 g1-d1 "
+           "15. c5-c4 a7-a4 16. f4-f2 d3-c3 17. d5-c5 c3-d3 18. c4-c3 g4-g1 19. e5-d5 a4-a7xc3 "
+           "20. d2-b2 g7-g4 21. c5-c4 d7-g7xd5 22. c4-c5 g7-d7 23. a1-a4 d3-d2 24. c5-d5 d6-f6 "
+           "25. d5-d6 b4-c4 26. f2-f4 c4-c3 27. a4-a1 c3-c4 28. b6-b4 g4-g7xb2 29. f4-g4 a7-a4 "
+           "30. d6-d5 d2-b2 31. d5-d6 f6-f4 32. b4-b6 a4-a7xd6 33. b6-b4 d7-d6 34. b4-b6 g7-d7 "
+           "35. g4-g7 f4-g4 36. a1-a4 b2-b4 37. a4-a1 a7-a4 0-1"
+        << 74;
 }
 
 void TestGameRecord::readsWhatPeopleWrite()
@@ -93,8 +138,16 @@ void TestGameRecord::readsWhatPeopleWrite()
     QFETCH(QString, text);
     QFETCH(int, turns);
     const auto read = readRecord(text.toStdString(), standardBoard());
-    QVERIFY(std::holds_alternative<GameRecord>(read));
-    QCOMPARE(int(std::get<GameRecord>(read).turns.size()), turns);
+    QVERIFY(std::holds_alternative<Match::State>(read));
+    QCOMPARE(int(std::get<Match::State>(read).turns.size()), turns);
+    // A game that ended stays ended: the mill's take is owed no more, and nothing may follow.
+    if (QTest::currentDataTag() == QLatin1String("a mill that wins at once")) {
+        QCOMPARE(std::get<Match::State>(read).outcome, (Outcome{Red, Ending::NoMove}));
+        const auto taking = readRecord(QString(text).replace("a7-a4 0-1", "a7-a4xb4").toStdString(),
+                                       standardBoard());
+        QVERIFY(std::holds_alternative<RecordError>(taking));
+        QCOMPARE(std::get<RecordError>(taking).kind, RecordError::IllegalTurn);
+    }
 }
 
 void TestGameRecord::namesWhatIsWrong_data()
@@ -128,9 +181,67 @@ void TestGameRecord::namesWhatIsWrong_data()
     QTest::newRow("a mill that takes nothing, then more")
         << QByteArray("1. a7 b6 2. d7 e3 3. g7 f2") << RecordError::IllegalTurn << 1 << "g7";
     QTest::newRow("cut off after the mill")
-        << QByteArray("1. a7 b6 2. d7 e3\n3. g7 {}") << RecordError::CutOff << 2 << "g7";
+        << QByteArray(MillOwed) + " {}" << RecordError::CutOff << 2 << "g7";
+    QTest::newRow("cut off before the result") << QByteArray(MillOwed) + " {why} 1-0 {}\n"
+                                               << RecordError::CutOff << 2 << "g7";
+    QTest::newRow("cut off before the result of a game going on")
+        << QByteArray(MillOwed) + "\n*" << RecordError::CutOff << 2 << "g7";
+    QTest::newRow("cut off before a comment not closed")
+        << QByteArray(MillOwed) + "\n{never" << RecordError::CommentNotClosed << 3 << "";
+    QTest::newRow("cut off before the result and a comment not closed")
+        << QByteArray(MillOwed) + " 1-0\n\n{never" << RecordError::CommentNotClosed << 4 << "";
+    QTest::newRow("a mill that takes nothing, the result, then more")
+        << QByteArray(MillOwed) + " 1-0 f2" << RecordError::IllegalTurn << 2 << "g7";
     QTest::newRow("a turn after the result")
         << QByteArray("1. a7 b6 1-0\n2. d7") << RecordError::AfterTheEnd << 2 << "d7";
+    QTest::newRow("a turn after a draw by repetition")
+        << QByteArray(Placed) + Shuffles + "e4-e3" << RecordError::AfterTheEnd << 3 << "e4-e3";
+    QTest::newRow("the 101st turn without a mill")
+        << QByteArray(Placed) + NoMillMoves + "b6-d6" << RecordError::AfterTheEnd << 3 << "b6-d6";
+
+    QTest::newRow("red's turn where blue acts")
+        << QByteArray("1. ... a7") << RecordError::IllegalTurn << 1 << "a7";
+    QTest::newRow("red's turn glued to its number where blue acts")
+        << QByteArray("1. a7 b6\n2...d7") << RecordError::IllegalTurn << 2 << "d7";
+
+    // Well-formed UTF-8 only, however a lenient decoder would read it.
+    QTest::newRow("overlong in two bytes, C0")
+        << QByteArray("1. a7 {\xC0\xAF}") << RecordError::NotUtf8 << 0 << "";
+    QTest::newRow("overlong in two bytes, C1")
+        << QByteArray("1. a7 {\xC1\xBF}") << RecordError::NotUtf8 << 0 << "";
+    QTest::newRow("overlong in three bytes")
+        << QByteArray("1. a7 {\xE0\x9F\xBF}") << RecordError::NotUtf8 << 0 << "";
+    QTest::newRow("overlong in four bytes")
+        << QByteArray("1. a7 {\xF0\x8F\xBF\xBF}") << RecordError::NotUtf8 << 0 << "";
+    QTest::newRow("a surrogate") << QByteArray("1. a7 {\xED\xA0\x80}") << RecordError::NotUtf8 << 0
+                                 << "";
+    QTest::newRow("past U+10FFFF")
+        << QByteArray("1. a7 {\xF4\x90\x80\x80}") << RecordError::NotUtf8 << 0 << "";
+    QTest::newRow("a byte never in UTF-8")
+        << QByteArray("1. a7 {\xF5\x80\x80\x80}") << RecordError::NotUtf8 << 0 << "";
+
+    QTest::newRow("lines ended by lone CRs")
+        << QByteArray("1. a7 b6\r2. d7 e3\r3. d8") << RecordError::NotAPoint << 3 << "d8";
+    QTest::newRow("CR LF one line end, LF CR two")
+        << QByteArray("1. a7\r\n\n\rb6 d8") << RecordError::NotAPoint << 4 << "d8";
+    QTest::newRow("a comment over lone CRs")
+        << QByteArray("1. a7 {one\rtwo\r\rthree} b6!") << RecordError::NotATurn << 4 << "b6!";
+    QTest::newRow("a comment not closed after lone CRs")
+        << QByteArray("1. a7\r\r{never") << RecordError::CommentNotClosed << 3 << "";
+    QTest::newRow("a tag ended by a lone CR")
+        << QByteArray("[Red \"Bob\"]\r[Blue \"Ann\r\"]") << RecordError::TagNotClosed << 2 << "";
+
+    QTest::newRow("a tag name with a dash")
+        << QByteArray("[Event-1 \"x\"]") << RecordError::TagName << 1 << "Event-1";
+    QTest::newRow("a tag name with a letter past ASCII") << QByteArray("[Blue \"Ann\"]\n[\xC4\x8C"
+                                                                       "a \"x\"]")
+                                                         << RecordError::TagName << 2 << "\u010Ca";
+    QTest::newRow("a tag without a name")
+        << QByteArray("[ \"x\"]") << RecordError::TagName << 1 << "";
+    QTest::newRow("a tag value past the bound")
+        << "[Blue \"Ann\"]\n[Note \"" + QByteArray(int(MaxTagBytes), 'v') + "\"]"
+        << RecordError::TagsTooLarge << 2 << "";
+    QTest::newRow("tags past the bound") << tagLines(65) << RecordError::TagsTooLarge << 65 << "";
 }
 
 void TestGameRecord::namesWhatIsWrong()
@@ -155,9 +266,21 @@ void TestGameRecord::tags()
     QCOMPARE(text,
              std::string("[Blue \"Ann \\\"the quick\\\" \\\\ B.\"]\n[Result \"0-1\"]\n\n0-1\n"));
     const auto read = readRecord(text, standardBoard());
-    QVERIFY(std::holds_alternative<GameRecord>(read));
-    const GameRecord& back = std::get<GameRecord>(read);
-    QCOMPARE(back.tags, record.tags);
+    QVERIFY(std::holds_alternative<Match::State>(read));
+    QCOMPARE(std::get<Match::State>(read).tags, record.tags);
+}
+
+// What the reader would refuse is not written: a program adding its own tags to a record read
+// near the bound still writes a record that reads back.
+void TestGameRecord::tagsPastTheBoundAreLeftOut()
+{
+    GameRecord record;
+    record.setTag("Note", std::string(MaxTagBytes - 10, 'v'));
+    record.setTag("Blue", "Ann");
+    record.setTag("Level", "Normal");
+    const auto read = readRecord(writeRecord(record, PointNames(standardBoard())), standardBoard());
+    QVERIFY(std::holds_alternative<Match::State>(read));
+    QCOMPARE(std::get<Match::State>(read).tags, (Tags{{"Blue", "Ann"}, {"Level", "Normal"}}));
 }
 
 QTEST_APPLESS_MAIN(TestGameRecord)
