@@ -10,9 +10,13 @@ namespace mlyn {
 
 std::variant<QByteArray, QString> readGameFile(const QString& path)
 {
-    // A folder opens as a file on Linux and reads as nothing.
-    if (QFileInfo(path).isDir())
+    // Asked before opening: a folder opens on Linux and reads as nothing, and opening a FIFO
+    // waits for a writer that may never come.
+    const QFileInfo info(path);
+    if (info.isDir())
         return QStringLiteral("Is a directory");
+    if (info.exists() && !info.isFile())
+        return QStringLiteral("Not a regular file");
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return file.errorString();
