@@ -258,9 +258,10 @@ Figure keptGames(std::size_t runs)
     for (int pair = 1; pair <= 60; ++pair)
         record += QByteArray::number(pair) + ". f4-f2xg7 d6-d5 ";
     std::vector<double> times;
+    mlyn::KeptGame kept;
     for (std::size_t i = 0; i < runs; ++i) {
         const auto begin = Clock::now();
-        if (!mlyn::keepGame(record).isEmpty())
+        if (!kept.keep(record).isEmpty())
             std::abort();
         times.push_back(microseconds(Clock::now() - begin));
     }

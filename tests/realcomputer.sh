@@ -16,7 +16,8 @@ cp -r "$data" "$work/data"
 mkdir -m 700 "$work/runtime"
 # The desktop's folders of its own, where the unfinished game is kept and the level remembered.
 export XDG_DATA_HOME="$work/share" XDG_CONFIG_HOME="$work/config"
-kept="$XDG_DATA_HOME/mlyn/unfinished.mlyn"
+# The game kept most recently: every game has a file of its own.
+kept() { ls -t "$XDG_DATA_HOME"/mlyn/unfinished*.mlyn 2>/dev/null | grep -v /unfinished-damaged- | head -n 1; }
 
 # The shipped board's points by their names in the federations' notation.
 declare -A number
@@ -60,12 +61,12 @@ start --computer red --level easy
 xdotool mousemove --sync "${px[1]}" "${py[1]}" click 1
 expect "the blue stone on a7" $(point 1 $blue)
 for _ in $(seq 100); do
-    grep -q '^1\. a7 [a-g][1-7] \*$' "$kept" 2>/dev/null && break
+    grep -q '^1\. a7 [a-g][1-7] \*$' "$(kept)" 2>/dev/null && break
     sleep 0.1
 done
-reply=$(sed -n 's/^1\. a7 \([a-g][1-7]\) \*$/\1/p' "$kept")
-[ -n "$reply" ] || fail "no reply kept: $(cat "$kept" 2>/dev/null)"
-grep -qx '\[Level "easy"\]' "$kept" || fail "the kept game has no level"
+reply=$(sed -n 's/^1\. a7 \([a-g][1-7]\) \*$/\1/p' "$(kept)")
+[ -n "$reply" ] || fail "no reply kept: $(cat "$(kept)" 2>/dev/null)"
+grep -qx '\[Level "easy"\]' "$(kept)" || fail "the kept game has no level"
 r=${number[$reply]}
 expect "the computer's stone on $reply" $(point "$r" $red)
 
@@ -91,11 +92,13 @@ expect "the cursor's corner at $target" "$((${px[$t]} - 34)),$((${py[$t]} - 34))
 key Return
 expect "a stone placed on $target by the keyboard" $(point "$t" $blue)
 
-# A saved game, opened from the command line, replaces it.
+# A saved game, opened from the command line, replaces it on the board and leaves it kept.
 stop
+replaced=$(kept)
 printf '[Computer "red"]\n\n1. d6 b4 2. f4\n' >"$work/saved game.mlyn"
 start --open "$work/saved game.mlyn"
 expect "the saved game" $(point 5 $blue) $(point 11 $red) $(point 14 $blue)
+grep -q "^1\. a7 $reply" "$replaced" || fail "the game replaced by --open is no longer kept"
 kill -0 "$mlyn_pid" || fail "the program ended"
 echo "PASS: a game against the computer killed and taken up again, take back and redo by keys," \
     "a stone placed from the keyboard, and a saved game opened, on a real X server"

@@ -1,7 +1,7 @@
 // What a screen reader learns about the board, the two reserves and a shown help page, read
 // through QAccessible as an assistive technology reads it.
 
-#include "computermatch.h"
+#include "computerwindow.h"
 #include "windowfixture.h"
 
 #include <QAccessible>
@@ -214,15 +214,15 @@ void TestAccessibility::computerHelpPages()
     QFETCH(QString, code);
     QFETCH(QString, name);
     QFETCH(QString, file);
-    Match match;
+    ComputerWindow match;
     match.start(Red);
     TForm1& form = match.form;
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     switchLanguage(form, code);
 
-    form.MenuComputerHelp->trigger();
+    form.Computer->Menu->help->trigger();
     QWidget* page = nullptr;
-    for (QWidget* candidate : form.ComputerHelp)
+    for (QWidget* candidate : form.Computer->ComputerHelp)
         if (candidate->isVisibleTo(&form))
             page = candidate;
     QVERIFY(page);

@@ -1,6 +1,6 @@
 #include "commandline.h"
-#include "computermatch.h"
 #include "computeropponent.h"
+#include "computerwindow.h"
 #include "engine.h"
 #include "gamescripts.h"
 #include "nullview.h"
@@ -17,6 +17,7 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <sys/stat.h>
 
 using namespace std::chrono_literals;
 using mlyn::Blue;
@@ -26,8 +27,8 @@ using mlyn::Red;
 using mlyn::TForm1;
 using testing::clickPoint;
 using testing::compact;
+using testing::ComputerWindow;
 using testing::DataDir;
-using testing::Match;
 using testing::RecordingBoxes;
 using testing::setPosition;
 using testing::Snapshot;
@@ -177,6 +178,9 @@ void TestComputer::programEndsOnABadCommandLine_data()
         << "mlyn: no such game.mlyn: No such file or directory\n";
     QTest::newRow("open a folder") << QStringList{"--open=.."} << 2 << ""
                                    << "mlyn: ..: Is a directory\n";
+    // Reading a pipe would wait for a writer that never comes.
+    QTest::newRow("open a pipe") << QStringList{"--open", "pipe.mlyn"} << 2 << ""
+                                 << "mlyn: pipe.mlyn: Not a regular file\n";
     QTest::newRow("open an empty name") << QStringList{"--open", ""} << 2 << ""
                                         << "mlyn: Option '--open' needs the name of a file.\nTry "
                                            "'mlyn --help' for the options.\n";
@@ -192,6 +196,8 @@ void TestComputer::programEndsOnABadCommandLine()
     // and wait, or Qt would give up, so ending on its own with the answer shows that none was
     // needed.
     QTemporaryDir empty;
+    QVERIFY(mkfifo(QFile::encodeName(empty.filePath(QStringLiteral("pipe.mlyn"))).constData(),
+                   0600) == 0);
     QProcess program;
     program.setWorkingDirectory(empty.path());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -204,7 +210,8 @@ void TestComputer::programEndsOnABadCommandLine()
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), exitCode);
     const QString printed = QString::fromLocal8Bit(program.readAllStandardOutput());
-    QVERIFY2(output.isEmpty() ? printed.isEmpty() : printed.startsWith(output), qPrintable(printed));
+    QVERIFY2(output.isEmpty() ? printed.isEmpty() : printed.startsWith(output),
+             qPrintable(printed));
     QCOMPARE(QString::fromLocal8Bit(program.readAllStandardError()), error);
 }
 
@@ -220,7 +227,7 @@ void TestComputer::shortGameShowsAsAPersonsClicks()
     // Against the real engine, until a win or into the moving phase. The same clicks made by
     // hand in a game of two must leave the very same pixels, status text and end boxes.
     QFETCH(int, computerPlays);
-    Match match;
+    ComputerWindow match;
     match.computer->engine = std::make_shared<mlyn::Engine>();
     match.start(computerPlays);
     mlyn::Engine personEngine;
@@ -301,7 +308,7 @@ void TestComputer::clicksOnItsTurnChangeNothing()
     QFETCH(int, takePause);
     QFETCH(QString, personClicks);
     QFETCH(int, waitFor);
-    Match match;
+    ComputerWindow match;
     for (std::vector<int> move : {std::vector{22}, {23}, {24, 1}})
         match.computer->add(move);
     match.start(Red, std::chrono::milliseconds(movePause), std::chrono::milliseconds(takePause));
@@ -332,7 +339,7 @@ void TestComputer::clicksOnItsTurnChangeNothing()
 
 void TestComputer::windowWorksWhileItThinks()
 {
-    Match match;
+    ComputerWindow match;
     match.computer->hold(true);
     match.start(Blue);
     QTRY_COMPARE(match.searches(), 1);
@@ -362,7 +369,7 @@ void TestComputer::newGameDuringASearch()
 {
     // The search of the first game answers 2 once it is stopped, too late; the next one 3.
     QFETCH(int, computerPlays);
-    Match match;
+    ComputerWindow match;
     match.computer->add({2});
     match.computer->add({3});
     match.computer->hold(true);
@@ -387,7 +394,7 @@ void TestComputer::newGameDuringASearch()
 
 void TestComputer::exitDuringASearch()
 {
-    Match match;
+    ComputerWindow match;
     match.computer->hold(true);
     match.start(Blue);
     QTRY_COMPARE(match.searches(), 1);
@@ -414,10 +421,10 @@ void TestComputer::noMovesAfterAWin_data()
         << int(Red) << "brb brb ... br. rrb ... br. rbr" << 16 << 9 << 9 << "21"
         << "brb brb ... br. rrb ... brb rbr"
         << "red wins";
-    // Red's mill blocks blue; taking a stone frees blue, and there is no winner any more.
-    QTest::newRow("a win that goes away again")
+    // Red's mill blocks blue: the game is won at once, and no stone is taken that would free blue.
+    QTest::newRow("a mill that wins at once")
         << int(Blue) << "bbr r.r .r. r.. ..r ... ... brb" << 20 << 4 << 7 << "8 5 2"
-        << "b.r rrr ... r.. ..r ... ... brb"
+        << "bbr rrr ... r.. ..r ... ... brb"
         << "red wins";
 }
 
@@ -431,7 +438,7 @@ void TestComputer::noMovesAfterAWin()
     QFETCH(QString, clicks);
     QFETCH(QString, board);
     QFETCH(QString, ends);
-    Match match;
+    ComputerWindow match;
     match.computer->add({9}); // a move the computer must never make
     setPosition(match.form, start.toLatin1(), turn, blueInPlay, redInPlay);
     match.start(computerPlays);

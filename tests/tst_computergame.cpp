@@ -1,9 +1,12 @@
 #include "commandline.h"
-#include "computermatch.h"
+#include "computerwindow.h"
 #include "levelsetting.h"
-#include "turnhistory.h"
+#include "match.h"
+#include "movelist.h"
 
 #include <QAccessible>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -112,7 +115,7 @@ void setStart(TForm1& form, const QString& start)
 }
 
 // The person's clicks, each when the person is asked to act.
-void play(Match& match, const std::vector<int>& clicks)
+void play(ComputerWindow& match, const std::vector<int>& clicks)
 {
     for (int point : clicks) {
         WAIT_FOR_PERSON(match);
@@ -120,7 +123,7 @@ void play(Match& match, const std::vector<int>& clicks)
     }
 }
 
-void addMoves(Match& match, const QString& moves)
+void addMoves(ComputerWindow& match, const QString& moves)
 {
     for (const QString& move : moves.split(',', Qt::SkipEmptyParts))
         match.computer->add(points(move));
@@ -150,10 +153,13 @@ private slots:
     void draws();
     void endReasons_data();
     void endReasons();
+    void endHolds_data();
+    void endHolds();
     void levelRemembered();
     void brokenSettingsIgnored_data();
     void brokenSettingsIgnored();
     void failedSearch();
+    void openAfterAFailedSearch();
 
 private:
     QString settingsFile() const { return m_config.filePath(QStringLiteral("mlyn/mlyn.ini")); }
@@ -178,8 +184,7 @@ void TestComputerGame::twoPlayerWindowUnchanged()
     TForm1 form(boxes);
     form.show();
     QCOMPARE(form.menuBar()->actions().size(), 4);
-    QVERIFY(!form.MenuTakeBack && !form.MenuHint && !form.MenuComputer);
-    QVERIFY(!form.MenuComputerHelp);
+    QVERIFY(!form.Computer);
     // Blue's mill takes red's stone on 10.
     for (int point : {1, 10, 2, 11, 3, 10})
         clickPoint(form, point);
@@ -195,63 +200,67 @@ void TestComputerGame::twoPlayerWindowUnchanged()
 
 void TestComputerGame::menu()
 {
-    Match match;
+    ComputerWindow match;
     match.start(Red);
     TForm1& form = match.form;
     const QList<QAction*> bar = form.menuBar()->actions();
     QCOMPARE(bar.size(), 9);
-    QCOMPARE(bar[4], form.MenuTakeBack);
-    QCOMPARE(bar[5], form.MenuRedo);
-    QCOMPARE(bar[6], form.MenuHint);
-    QCOMPARE(bar[7]->menu(), form.MenuComputer);
-    QCOMPARE(bar[8]->menu(), form.MenuGame);
-    const QList<QAction*> game = form.MenuGame->actions();
+    QCOMPARE(bar[4], form.Computer->Menu->takeBack);
+    QCOMPARE(bar[5], form.Computer->Menu->redo);
+    QCOMPARE(bar[6], form.Computer->Menu->hint);
+    QCOMPARE(bar[7]->menu(), form.Computer->Menu->computer);
+    QCOMPARE(bar[8]->menu(), form.Computer->Menu->game);
+    const QList<QAction*> game = form.Computer->Menu->game->actions();
     QCOMPARE(game.size(), 5);
-    QCOMPARE(game.first(3), QList<QAction*>({form.MenuSave, form.MenuOpen, form.MenuCopy}));
+    QCOMPARE(game.first(3), QList<QAction*>({form.Computer->Menu->save, form.Computer->Menu->open,
+                                             form.Computer->Menu->copy}));
     QVERIFY(game[3]->isSeparator());
-    QCOMPARE(game[4], form.MenuComputerHelp);
-    QCOMPARE(form.MenuComputer->actions().size(), 6); // three levels, a line, two colours
-    QVERIFY(!form.MenuTakeBack->isEnabled());
+    QCOMPARE(game[4], form.Computer->Menu->help);
+    QCOMPARE(form.Computer->Menu->computer->actions().size(), 6); // three levels, a line, two colours
+    QVERIFY(!form.Computer->Menu->takeBack->isEnabled());
     // The match plays easy, the computer red.
-    QVERIFY(form.MenuLevel[0]->isChecked() && !form.MenuLevel[1]->isChecked());
-    QVERIFY(form.MenuColour[0]->isChecked() && !form.MenuColour[1]->isChecked());
+    QVERIFY(form.Computer->Menu->level[0]->isChecked() && !form.Computer->Menu->level[1]->isChecked());
+    QVERIFY(form.Computer->Menu->colour[0]->isChecked() &&
+            !form.Computer->Menu->colour[1]->isChecked());
 
     for (const char* LANG : {"sk", "en", "de"}) {
         switchLanguage(form, LANG);
-        QCOMPARE(form.MenuTakeBack->text(), text(ComputerText::TakeBack, LANG));
-        QCOMPARE(form.MenuHint->text(), text(ComputerText::Hint, LANG));
-        QCOMPARE(form.MenuComputer->title(), text(ComputerText::Computer, LANG));
-        QCOMPARE(form.MenuLevel[2]->text(), text(ComputerText::Hard, LANG));
-        QCOMPARE(form.MenuColour[1]->text(), text(ComputerText::PlaysBlue, LANG));
-        QCOMPARE(form.MenuComputerHelp->text(), text(ComputerText::Help, LANG));
+        QCOMPARE(form.Computer->Menu->takeBack->text(), text(ComputerText::TakeBack, LANG));
+        QCOMPARE(form.Computer->Menu->hint->text(), text(ComputerText::Hint, LANG));
+        QCOMPARE(form.Computer->Menu->computer->title(), text(ComputerText::Computer, LANG));
+        QCOMPARE(form.Computer->Menu->level[2]->text(), text(ComputerText::Hard, LANG));
+        QCOMPARE(form.Computer->Menu->colour[1]->text(), text(ComputerText::PlaysBlue, LANG));
+        QCOMPARE(form.Computer->Menu->help->text(), text(ComputerText::Help, LANG));
     }
-    QCOMPARE(form.MenuHint->text(), QStringLiteral("Tipp"));
+    QCOMPARE(form.Computer->Menu->hint->text(), QStringLiteral("Tipp"));
 }
 
 void TestComputerGame::levelAndColour()
 {
-    Match match;
+    ComputerWindow match;
     addMoves(match, "22,3");
     match.start(Red);
-    match.form.MenuLevel[2]->trigger();
-    QVERIFY(match.form.MenuLevel[2]->isChecked() && !match.form.MenuLevel[0]->isChecked());
+    match.form.Computer->Menu->level[2]->trigger();
+    QVERIFY(match.form.Computer->Menu->level[2]->isChecked() &&
+            !match.form.Computer->Menu->level[0]->isChecked());
     play(match, {1});
     WAIT_FOR_PERSON(match);
     QCOMPARE(match.computer->limits.back().level, mlyn::Level::Hard);
 
     // A new game, which the computer opens as blue.
-    match.form.MenuColour[1]->trigger();
+    match.form.Computer->Menu->colour[1]->trigger();
     match.person = Red;
     WAIT_FOR_PERSON(match);
-    QVERIFY(match.form.MenuColour[1]->isChecked() && !match.form.MenuColour[0]->isChecked());
+    QVERIFY(match.form.Computer->Menu->colour[1]->isChecked() &&
+            !match.form.Computer->Menu->colour[0]->isChecked());
     QCOMPARE(owners(match.form.game), compact("..b ... ... ... ... ... ... ..."));
     QCOMPARE(match.searches(), 2);
-    QVERIFY(!match.form.MenuTakeBack->isEnabled());
+    QVERIFY(!match.form.Computer->Menu->takeBack->isEnabled());
 }
 
 void TestComputerGame::shortcutsFromTheStatusBox()
 {
-    Match match;
+    ComputerWindow match;
     addMoves(match, "22");
     match.start(Red);
     match.form.activateWindow();
@@ -274,8 +283,8 @@ void TestComputerGame::shortcutsFromTheStatusBox()
     QVERIFY(match.form.Memo1->hasFocus());
 
     // Both redo keys play the two turns again; the computer is not asked.
-    for (const QKeyCombination redo : {Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_Z,
-                                       Qt::ControlModifier | Qt::Key_Y}) {
+    for (const QKeyCombination redo :
+         {Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_Z, Qt::ControlModifier | Qt::Key_Y}) {
         QTest::keyClick(match.form.Memo1, redo.key(), redo.keyboardModifiers());
         QCOMPARE(owners(match.form.game), compact("b.. ... ... ... ... ... ... r.."));
         QCOMPARE(match.status(), status);
@@ -368,7 +377,7 @@ void TestComputerGame::takeBack()
     QFETCH(QString, next);
     const auto hour = std::chrono::hours(1);
 
-    Match match;
+    ComputerWindow match;
     addMoves(match, computerMoves);
     setStart(match.form, start);
     match.start(computerPlays, then == "pace" ? hour : 0ms, then == "take pause" ? hour : 0ms);
@@ -388,9 +397,9 @@ void TestComputerGame::takeBack()
     QTest::qWait(50); // lets an answer reach the window
 
     const Snapshot before(match.form);
-    QCOMPARE(match.form.MenuTakeBack->isEnabled(), backTo >= 0);
+    QCOMPARE(match.form.Computer->Menu->takeBack->isEnabled(), backTo >= 0);
     for (int i = 0; i < times; ++i)
-        match.form.MenuTakeBack->trigger();
+        match.form.Computer->Menu->takeBack->trigger();
     if (backTo < 0) {
         QVERIFY(Snapshot(match.form) == before);
         return;
@@ -399,7 +408,7 @@ void TestComputerGame::takeBack()
         QTRY_COMPARE(match.stoppedSearches(), 1);
 
     // The same position reached directly, with the same moves of the computer's.
-    Match direct;
+    ComputerWindow direct;
     addMoves(direct, computerMoves);
     setStart(direct.form, start);
     direct.start(computerPlays);
@@ -457,7 +466,7 @@ void TestComputerGame::marks()
     QFETCH(QString, personClicks);
     QFETCH(QString, marks);
     QFETCH(QString, said);
-    Match match;
+    ComputerWindow match;
     addMoves(match, computerMoves);
     match.start(Red);
     const std::vector<int> clicks = points(personClicks);
@@ -503,7 +512,7 @@ void TestComputerGame::hint()
 {
     QFETCH(QString, computerMoves);
     QFETCH(QString, personClicks);
-    Match match;
+    ComputerWindow match;
     addMoves(match, computerMoves);
     match.start(Red);
     play(match, points(personClicks));
@@ -513,7 +522,7 @@ void TestComputerGame::hint()
     match.computer->depth = 2; // the level's strength is in its limits; a test needs no more
     const Snapshot before(match.form);
 
-    match.form.MenuHint->trigger();
+    match.form.Computer->Menu->hint->trigger();
     QTRY_VERIFY(match.form.hintShown());
     QCOMPARE(match.searches(), searched + 1);
     QCOMPARE(match.computer->limits.back().level, mlyn::Level::Hard);
@@ -556,11 +565,11 @@ void TestComputerGame::hint()
 
 void TestComputerGame::hintOnTheComputersTurn()
 {
-    Match match;
+    ComputerWindow match;
     match.computer->hold(true);
     match.start(Blue);
     QTRY_COMPARE(match.searches(), 1);
-    match.form.MenuHint->trigger();
+    match.form.Computer->Menu->hint->trigger();
     QTest::qWait(50);
     QCOMPARE(match.searches(), 1);
     QCOMPARE(match.stoppedSearches(), 0);
@@ -581,7 +590,7 @@ void TestComputerGame::draws()
     QFETCH(int, turns);
     QFETCH(bool, shuffle);
     QFETCH(int, reason);
-    Match match;
+    ComputerWindow match;
     const Turns walk = split(walkClicks(turns, shuffle));
     addMoves(match, walk.computer.join(','));
     match.computer->add({9}); // a move it must never make
@@ -594,7 +603,7 @@ void TestComputerGame::draws()
     QCOMPARE(match.status(), draw);
     QTest::qWait(100); // time for a move that should not come
     QCOMPARE(match.searches(), turns / 2);
-    QVERIFY(match.form.MenuTakeBack->isEnabled());
+    QVERIFY(match.form.Computer->Menu->takeBack->isEnabled());
 }
 
 void TestComputerGame::endReasons_data()
@@ -610,8 +619,9 @@ void TestComputerGame::endReasons_data()
         << "sk" << int(Message::BlueWins) << int(ComputerText::FewerThanThree);
     QTest::newRow("no move left") << "brb brb ... br. rrb ... br. rbr/16/9/9" << false << "21"
                                   << "de" << int(Message::RedWins) << int(ComputerText::NoMove);
+    // Over before its first turn, which the game says as it starts.
     QTest::newRow("both blocked, which is blue's win")
-        << WalkAt << true << "1"
+        << WalkAt << true << ""
         << "en" << int(Message::BlueWins) << int(ComputerText::BothBlocked);
 }
 
@@ -623,7 +633,7 @@ void TestComputerGame::endReasons()
     QFETCH(QString, LANG);
     QFETCH(int, winner);
     QFETCH(int, reason);
-    Match match;
+    ComputerWindow match;
     if (noLines) {
         QFile file(match.data.file("data.txt"));
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -650,15 +660,98 @@ void TestComputerGame::endReasons()
     QCOMPARE(match.status(), mlyn::messageText(Message(winner), LANG));
 }
 
+void TestComputerGame::endHolds_data()
+{
+    QTest::addColumn<int>("computerPlays");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("computerMoves");
+    QTest::addColumn<QString>("personClicks"); // the last ends the game
+    QTest::addColumn<QString>("lastTurn");     // as the move list marks it
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QString>("after"); // clicks the game must refuse
+    // Red's move closes a mill and leaves blue without a move: no stone is owed any more.
+    QTest::newRow("a mill that wins at once")
+        << int(Blue) << "bbr r.r .r. r.. ..r ... ... brb/20/4/7"
+        << ""
+        << "8 5"
+        << "d5-d6"
+        << "0-1"
+        << "2";
+    QTest::newRow("a win by blocking") << int(Red) << "brb brb ... br. rrb ... br. rbr/16/9/9"
+                                       << ""
+                                       << "21"
+                                       << "f2"
+                                       << "0-1"
+                                       << "9 13";
+    const Turns walk = split(walkClicks(8, true));
+    QString clicks;
+    for (int point : walk.person)
+        clicks += QStringLiteral("%1 ").arg(point);
+    QTest::newRow("a draw by repetition")
+        << int(Red) << WalkAt << walk.computer.join(',') << clicks.trimmed() << "d6-b6"
+        << "1/2-1/2"
+        << "1 2";
+}
+
+// Once the game has ended it stays so: the board takes no more turns, says how to go on, and the
+// move list, the record and the kept games keep the end.
+void TestComputerGame::endHolds()
+{
+    QFETCH(int, computerPlays);
+    QFETCH(QString, start);
+    QFETCH(QString, computerMoves);
+    QFETCH(QString, personClicks);
+    QFETCH(QString, lastTurn);
+    QFETCH(QString, result);
+    QFETCH(QString, after);
+    ComputerWindow match;
+    addMoves(match, computerMoves);
+    match.computer->add({9}); // a move it must never make
+    setStart(match.form, start);
+    match.start(computerPlays);
+    // A position set up by hand starts without a prompt to wait for.
+    if (computerMoves.isEmpty())
+        for (int point : points(personClicks))
+            clickPoint(match.form, point);
+    else
+        play(match, points(personClicks));
+    QTRY_COMPARE(match.boxes.messages.size(), 1);
+    const int searches = match.searches();
+    const QString moves = match.form.Computer->Moves->toPlainText();
+    QCOMPARE(match.form.Computer->Moves->markedTurn(), lastTurn);
+    QVERIFY2(moves.contains('\n' + result + '\n'), qPrintable(moves));
+    const Snapshot ended(match.form);
+    for (int point : points(after)) {
+        clickPoint(match.form, point);
+        QCOMPARE(match.status(), text(ComputerText::GameOver));
+        QCOMPARE(owners(match.form.game), ended.owners);
+    }
+    QTest::qWait(100); // time for a move that should not come
+    QCOMPARE(match.searches(), searches);
+    QCOMPARE(match.boxes.messages.size(), 1);
+    QCOMPARE(match.form.Computer->Moves->toPlainText(), moves);
+    match.form.Computer->Menu->copy->trigger();
+    const QString record = QGuiApplication::clipboard()->text();
+    QVERIFY2(record.contains("[Result \"" + result + "\"]"), qPrintable(record));
+    QVERIFY2(record.trimmed().endsWith(lastTurn + ' ' + result), qPrintable(record));
+    QVERIFY(match.data.keptGames().isEmpty());
+    // Taking back lets the game go on, and the end comes again the same way.
+    match.form.Computer->Menu->takeBack->trigger();
+    QVERIFY(!match.form.Computer->Moves->toPlainText().contains(result));
+    match.form.Computer->Menu->redo->trigger();
+    QCOMPARE(match.form.Computer->Moves->toPlainText(), moves);
+    QVERIFY(match.data.keptGames().isEmpty());
+}
+
 void TestComputerGame::levelRemembered()
 {
     QCOMPARE(mlyn::storedLevel(), mlyn::Level::Normal);
-    Match match;
+    ComputerWindow match;
     match.start(Red);
-    match.form.MenuLevel[2]->trigger();
+    match.form.Computer->Menu->level[2]->trigger();
     QVERIFY(QFile::exists(settingsFile()));
     QCOMPARE(mlyn::storedLevel(), mlyn::Level::Hard);
-    match.form.MenuLevel[0]->trigger();
+    match.form.Computer->Menu->level[0]->trigger();
     QCOMPARE(mlyn::storedLevel(), mlyn::Level::Easy);
     // Without --level the program takes the level kept; with it, the level given.
     QVERIFY(!mlyn::readCommandLine({"mlyn", "--computer", "red"}).level);
@@ -694,16 +787,16 @@ void TestComputerGame::brokenSettingsIgnored()
     }
     QCOMPARE(mlyn::storedLevel(), mlyn::Level::Normal);
     // Choosing a level still works, whatever becomes of the file.
-    Match match;
+    ComputerWindow match;
     match.start(Red);
-    match.form.MenuLevel[2]->trigger();
-    QVERIFY(match.form.MenuLevel[2]->isChecked());
+    match.form.Computer->Menu->level[2]->trigger();
+    QVERIFY(match.form.Computer->Menu->level[2]->isChecked());
     QVERIFY(match.boxes.errors.isEmpty());
 }
 
 void TestComputerGame::failedSearch()
 {
-    Match match;
+    ComputerWindow match;
     switchLanguage(match.form, "en");
     match.computer->fail = true;
     match.start(Blue);
@@ -718,7 +811,7 @@ void TestComputerGame::failedSearch()
         clickPoint(match.form, point);
     QCOMPARE(owners(match.form.game), compact("brb ... ... ... ... ... ... ..."));
     QCOMPARE(match.searches(), 1);
-    QVERIFY(match.form.MenuTakeBack->isEnabled());
+    QVERIFY(match.form.Computer->Menu->takeBack->isEnabled());
 
     // New Game brings the computer back.
     {
@@ -728,6 +821,24 @@ void TestComputerGame::failedSearch()
     match.computer->add({5});
     match.form.MenuItem1->trigger();
     QTRY_COMPARE(owners(match.form.game), compact("... .b. ... ... ... ... ... ..."));
+}
+
+// A computer that gave up after a failed search plays again in a game opened after it.
+void TestComputerGame::openAfterAFailedSearch()
+{
+    ComputerWindow match;
+    match.computer->fail = true;
+    match.start(Blue);
+    QTRY_COMPARE(match.boxes.messages.size(), 1);
+    {
+        std::lock_guard lock(match.computer->mutex);
+        match.computer->fail = false;
+    }
+    match.computer->add({5});
+    // Blue's stone on d6 leaves red, the person, to place; the computer plays blue.
+    match.form.openGame("1. a7 a1", QStringLiteral("x.mlyn"), Blue, {});
+    QTRY_COMPARE(owners(match.form.game), compact("b.. .b. ... ... ... ... ... r.."));
+    QCOMPARE(match.boxes.messages.size(), 1);
 }
 
 QTEST_MAIN(TestComputerGame)

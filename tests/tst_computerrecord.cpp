@@ -1,4 +1,4 @@
-#include "computermatch.h"
+#include "computerwindow.h"
 #include "movelist.h"
 #include "texts.h"
 
@@ -36,7 +36,7 @@ void write(const QString& path, const QByteArray& bytes)
 }
 
 // The person's clicks, each when the person is asked to act.
-void play(Match& match, std::initializer_list<int> clicks)
+void play(ComputerWindow& match, std::initializer_list<int> clicks)
 {
     for (int point : clicks) {
         WAIT_FOR_PERSON(match);
@@ -53,7 +53,7 @@ QString seen(TForm1& form)
         .arg(form.game.POLOZENE)
         .arg(form.game.HRAC1)
         .arg(form.game.HRAC2)
-        .arg(form.Memo1->toPlainText(), form.Moves->toPlainText());
+        .arg(form.Memo1->toPlainText(), form.Computer->Moves->toPlainText());
 }
 
 ComputerSettings settingsFor(const std::shared_ptr<Computer>& computer, int colour,
@@ -88,6 +88,9 @@ private slots:
     void keptGameForgottenWhenOver();
     void damagedKeptGameSetAside();
     void badRecordAtStartCostsNoKeptGame();
+    void openedGameKeepsTheOneItReplaces_data();
+    void openedGameKeepsTheOneItReplaces();
+    void twoWindowsKeepTwoGames();
 
 private:
     QTemporaryDir m_config; // stands for the user's configuration folder
@@ -100,13 +103,13 @@ void TestComputerRecord::initTestCase()
 
 void TestComputerRecord::moveListFollowsTheGame()
 {
-    Match match;
+    ComputerWindow match;
     // Blue's mill a7 d7 g7 takes a1; the computer answers each placement.
     match.computer->add({22});
     match.computer->add({23});
     match.computer->add({10});
     match.start(Red);
-    mlyn::MoveList& moves = *match.form.Moves;
+    mlyn::MoveList& moves = *match.form.Computer->Moves;
     QCOMPARE(moves.toPlainText(), QString());
     QCOMPARE(moves.geometry(), QRect(800, 0, 200, 580));
     QCOMPARE(match.form.centralWidget()->size(), QSize(1000, 580));
@@ -114,16 +117,16 @@ void TestComputerRecord::moveListFollowsTheGame()
     QCOMPARE(moves.toPlainText(), QStringLiteral("  1. a7 a1\n  2. d7 d1\n  3. g7xa1 a4"));
     QCOMPARE(moves.markedTurn(), QStringLiteral("a4"));
 
-    match.form.MenuTakeBack->trigger();
+    match.form.Computer->Menu->takeBack->trigger();
     QCOMPARE(moves.toPlainText(), QStringLiteral("  1. a7 a1\n  2. d7 d1"));
     QCOMPARE(moves.markedTurn(), QStringLiteral("d1"));
-    QVERIFY(match.form.MenuRedo->isEnabled());
-    match.form.MenuTakeBack->trigger();
-    match.form.MenuRedo->trigger();
+    QVERIFY(match.form.Computer->Menu->redo->isEnabled());
+    match.form.Computer->Menu->takeBack->trigger();
+    match.form.Computer->Menu->redo->trigger();
     QCOMPARE(moves.toPlainText(), QStringLiteral("  1. a7 a1\n  2. d7 d1"));
-    match.form.MenuRedo->trigger();
+    match.form.Computer->Menu->redo->trigger();
     QCOMPARE(moves.toPlainText(), QStringLiteral("  1. a7 a1\n  2. d7 d1\n  3. g7xa1 a4"));
-    QVERIFY(!match.form.MenuRedo->isEnabled());
+    QVERIFY(!match.form.Computer->Menu->redo->isEnabled());
     QCOMPARE(match.searches(), 3); // redo asked the computer nothing
 
     // Screen readers find it by its name in the language in use.
@@ -132,25 +135,25 @@ void TestComputerRecord::moveListFollowsTheGame()
 
 void TestComputerRecord::redoAfterADifferentTurnIsGone()
 {
-    Match match;
+    ComputerWindow match;
     for (int point : {22, 23, 22, 23})
         match.computer->add({point});
     match.start(Red);
     play(match, {1, 2});
-    match.form.MenuTakeBack->trigger();
-    match.form.MenuTakeBack->trigger();
-    QVERIFY(match.form.MenuRedo->isEnabled());
+    match.form.Computer->Menu->takeBack->trigger();
+    match.form.Computer->Menu->takeBack->trigger();
+    QVERIFY(match.form.Computer->Menu->redo->isEnabled());
     // The same turns again, the person's and the computer's, keep what follows for redo.
     play(match, {1});
-    QVERIFY(match.form.MenuRedo->isEnabled());
+    QVERIFY(match.form.Computer->Menu->redo->isEnabled());
     play(match, {3}); // then another: the turns taken back are gone
-    QVERIFY(!match.form.MenuRedo->isEnabled());
-    QCOMPARE(match.form.Moves->toPlainText(), QStringLiteral("  1. a7 a1\n  2. g7 d1"));
+    QVERIFY(!match.form.Computer->Menu->redo->isEnabled());
+    QCOMPARE(match.form.Computer->Moves->toPlainText(), QStringLiteral("  1. a7 a1\n  2. g7 d1"));
 }
 
 void TestComputerRecord::savedGameOpensAgain()
 {
-    Match match;
+    ComputerWindow match;
     QTemporaryDir folder;
     match.start(Red);
     match.form.openGame(beforeTheEnd(), QStringLiteral("won.mlyn"), mlyn::Empty, {});
@@ -160,19 +163,19 @@ void TestComputerRecord::savedGameOpensAgain()
 
     const QString path = folder.filePath(QStringLiteral("game"));
     match.boxes.fileName = path;
-    match.form.MenuSave->trigger();
+    match.form.Computer->Menu->save->trigger();
     QVERIFY(match.boxes.messages.isEmpty());
     const QByteArray saved = readAll(path + QStringLiteral(".mlyn"));
     QVERIFY(saved.contains("[Computer \"red\"]\n[Result \"*\"]\n\n1. d6 b4"));
     QVERIFY(saved.endsWith("15. f4-g4xd1 d3-c3 *\n"));
-    match.form.MenuCopy->trigger();
+    match.form.Computer->Menu->copy->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text().toUtf8(), saved);
 
     match.form.MenuItem1->trigger();
-    QCOMPARE(match.form.Moves->toPlainText(), QString());
+    QCOMPARE(match.form.Computer->Moves->toPlainText(), QString());
     match.boxes.fileName = path + QStringLiteral(".mlyn");
     match.boxes.suggested.clear();
-    match.form.MenuOpen->trigger();
+    match.form.Computer->Menu->open->trigger();
     QCOMPARE(match.boxes.suggested, folder.path()); // where the last file went
     WAIT_FOR_PERSON(match);
     QCOMPARE(seen(match.form), before);
@@ -181,10 +184,10 @@ void TestComputerRecord::savedGameOpensAgain()
     for (int point : {10, 11, 1})
         clickPoint(match.form, point);
     QTRY_COMPARE(match.boxes.messages.size(), 1);
-    QVERIFY(match.form.Moves->toPlainText().endsWith(
+    QVERIFY(match.form.Computer->Moves->toPlainText().endsWith(
         QStringLiteral(" 16. a4-b4xa7\n1-0\n") +
         mlyn::computerText(ComputerText::FewerThanThree, "sk").arg(mlyn::colourName(Red, "sk"))));
-    match.form.MenuSave->trigger();
+    match.form.Computer->Menu->save->trigger();
     const QString won = QString::fromUtf8(readAll(path + QStringLiteral(".mlyn")));
     QVERIFY(won.contains(QStringLiteral("[Result \"1-0\"]")));
     QCOMPARE(won.section(QStringLiteral("\n\n"), 1).simplified(),
@@ -215,13 +218,13 @@ void TestComputerRecord::openedRecordTakesItsColourAndLevel()
     QFETCH(int, asked);
     QFETCH(int, computer);
     QFETCH(int, level);
-    Match match;
+    ComputerWindow match;
     match.start(Red);
     match.form.openGame(tags + "\n1. d6 b4 2. f4 d2\n", QStringLiteral("x.mlyn"), asked, {});
     QVERIFY(match.boxes.messages.isEmpty());
     QCOMPARE(owners(match.form.game), compact("....b .....r ..b.. ...r ...."));
-    QVERIFY(match.form.MenuColour[computer == Red ? 0 : 1]->isChecked());
-    QVERIFY(match.form.MenuLevel[std::size_t(level)]->isChecked());
+    QVERIFY(match.form.Computer->Menu->colour[computer == Red ? 0 : 1]->isChecked());
+    QVERIFY(match.form.Computer->Menu->level[std::size_t(level)]->isChecked());
 }
 
 void TestComputerRecord::badRecordsChangeNothing_data()
@@ -252,7 +255,7 @@ void TestComputerRecord::badRecordsChangeNothing()
 {
     QFETCH(QByteArray, record);
     QFETCH(QString, said);
-    Match match;
+    ComputerWindow match;
     QTemporaryDir folder;
     match.computer->add({22});
     match.start(Red);
@@ -267,7 +270,7 @@ void TestComputerRecord::badRecordsChangeNothing()
     const QString path = folder.filePath(QStringLiteral("bad.mlyn"));
     write(path, record);
     match.boxes.fileName = path;
-    match.form.MenuOpen->trigger();
+    match.form.Computer->Menu->open->trigger();
     QCOMPARE(match.boxes.messages, QStringList{"The game " + path + " cannot be opened.\n" + said});
     QCOMPARE(seen(match.form), before);
     QCOMPARE(readAll(match.data.keptGame()), kept);
@@ -275,14 +278,14 @@ void TestComputerRecord::badRecordsChangeNothing()
 
 void TestComputerRecord::failedSaveSaysSo()
 {
-    Match match;
+    ComputerWindow match;
     QTemporaryDir folder;
     match.start(Red);
     // A folder stands where the file should go: no write can replace it.
     const QString path = folder.filePath(QStringLiteral("taken.mlyn"));
     QVERIFY(QDir().mkdir(path));
     match.boxes.fileName = path;
-    match.form.MenuSave->trigger();
+    match.form.Computer->Menu->save->trigger();
     QCOMPARE(match.boxes.messages.size(), 1);
     QVERIFY2(match.boxes.messages[0].startsWith(
                  text(ComputerText::SaveFailed).section(QLatin1Char('%'), 0, 0)),
@@ -310,9 +313,9 @@ void TestComputerRecord::keptGameOutlivesTheWindow()
             clickPoint(form, point);
         }
         QTRY_COMPARE(form.game.toAct(), int(Blue));
-        form.MenuTakeBack->trigger();
+        form.Computer->Menu->takeBack->trigger();
         before = seen(form);
-        QVERIFY(form.MenuRedo->isEnabled());
+        QVERIFY(form.Computer->Menu->redo->isEnabled());
     }
     QVERIFY(readAll(data.keptGame()).contains("[Level \"hard\"]"));
 
@@ -320,13 +323,20 @@ void TestComputerRecord::keptGameOutlivesTheWindow()
     again.show();
     again.playAgainstComputer(settingsFor(computer, Blue, mlyn::Level::Easy), true);
     QCOMPARE(seen(again), before);
-    QVERIFY(again.MenuColour[0]->isChecked());
-    QVERIFY(again.MenuLevel[2]->isChecked());
-    QVERIFY(again.MenuTakeBack->isEnabled());
-    QVERIFY(again.MenuRedo->isEnabled());
-    again.MenuRedo->trigger();
-    QCOMPARE(again.Moves->toPlainText(), QStringLiteral("  1. a7 a1\n  2. d7 d1\n  3. g7xa1 g1"));
+    QVERIFY(again.Computer->Menu->colour[0]->isChecked());
+    QVERIFY(again.Computer->Menu->level[2]->isChecked());
+    QVERIFY(again.Computer->Menu->takeBack->isEnabled());
+    QVERIFY(again.Computer->Menu->redo->isEnabled());
+    again.Computer->Menu->redo->trigger();
+    QCOMPARE(again.Computer->Moves->toPlainText(),
+             QStringLiteral("  1. a7 a1\n  2. d7 d1\n  3. g7xa1 g1"));
     QVERIFY(boxes.messages.isEmpty());
+
+    // The colour was the kept game's alone: a new game is played as the window was asked to.
+    computer->add({5});
+    again.MenuItem1->trigger();
+    QVERIFY(again.Computer->Menu->colour[1]->isChecked());
+    QTRY_COMPARE(owners(again.game), compact("... .b. ... ... ... ... ... ..."));
 }
 
 void TestComputerRecord::keptGameForgottenWhenOver_data()
@@ -340,7 +350,7 @@ void TestComputerRecord::keptGameForgottenWhenOver_data()
 void TestComputerRecord::keptGameForgottenWhenOver()
 {
     QFETCH(QString, how);
-    Match match;
+    ComputerWindow match;
     match.start(Red);
     match.form.openGame(beforeTheEnd(), QStringLiteral("x.mlyn"), Red, {});
     WAIT_FOR_PERSON(match);
@@ -348,7 +358,7 @@ void TestComputerRecord::keptGameForgottenWhenOver()
     if (how == "new game")
         match.form.MenuItem1->trigger();
     else if (how == "other colour")
-        match.form.MenuColour[1]->trigger();
+        match.form.Computer->Menu->colour[1]->trigger();
     else
         for (int point : {10, 11, 1})
             clickPoint(match.form, point);
@@ -373,27 +383,104 @@ void TestComputerRecord::damagedKeptGameSetAside()
     QCOMPARE(readAll(folder.filePath(aside[0])), damaged);
 }
 
-// As `--open` with a file that holds no game: a box, a new game, and the game kept from before
-// stays until the new one has a turn.
+// As `--computer blue --open` with a file that holds no game: a box, a new game that the computer
+// opens, and the game kept from before stays as it was beside the new one.
 void TestComputerRecord::badRecordAtStartCostsNoKeptGame()
 {
     DataDir data;
     RecordingBoxes boxes;
     const QByteArray kept = beforeTheEnd();
-    write(data.keptGame(), kept);
+    const QString keptPath = data.keptGame();
+    write(keptPath, kept);
     auto computer = std::make_shared<Computer>();
     computer->add({22});
     TForm1 form(boxes);
     form.show();
-    form.playAgainstComputer(settingsFor(computer, Red), false);
-    form.openGame("1. d6 d6", QStringLiteral("bad.mlyn"), mlyn::Empty, {});
+    form.playAgainstComputer(settingsFor(computer, Blue), false);
+    form.openGame("1. d6 d6", QStringLiteral("bad.mlyn"), Blue, {});
     QCOMPARE(boxes.messages.size(), 1);
-    QCOMPARE(owners(form.game), QString(24, '.'));
-    QCOMPARE(readAll(data.keptGame()), kept);
-    clickPoint(form, 1);
-    QTRY_COMPARE(form.game.toAct(), int(Blue));
+    QTRY_COMPARE(owners(form.game), compact("... ... ... ... ... ... ... b.."));
+    QCOMPARE(readAll(keptPath), kept);
+    QCOMPARE(data.keptGames().size(), 2);
     QVERIFY(readAll(data.keptGame()).startsWith("[Date"));
-    QVERIFY(readAll(data.keptGame()).endsWith("1. a7 a1 *\n"));
+    QVERIFY(readAll(data.keptGame()).endsWith("1. a1 *\n"));
+}
+
+void TestComputerRecord::openedGameKeepsTheOneItReplaces_data()
+{
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<int>("keptAfter"); // games kept once it is open
+    QTest::newRow("a finished game") << QByteArray(WonGame) << 1;
+    QTest::newRow("an unfinished game") << beforeTheEnd() << 2;
+}
+
+// Opening a game replaces the one on the board, which stays kept for a later start.
+void TestComputerRecord::openedGameKeepsTheOneItReplaces()
+{
+    QFETCH(QByteArray, record);
+    QFETCH(int, keptAfter);
+    ComputerWindow match;
+    match.computer->add({22});
+    match.start(Red);
+    play(match, {1});
+    const QString keptPath = match.data.keptGame();
+    const QByteArray kept = readAll(keptPath);
+    QVERIFY(kept.endsWith("1. a7 a1 *\n"));
+    match.form.openGame(record, QStringLiteral("x.mlyn"), Red, {});
+    QVERIFY(match.boxes.messages.isEmpty());
+    QCOMPARE(readAll(keptPath), kept);
+    QCOMPARE(match.data.keptGames().size(), keptAfter);
+    // New game abandons the opened one alone.
+    match.form.MenuItem1->trigger();
+    QCOMPARE(match.data.keptGames(), QStringList{keptPath});
+}
+
+// Two windows each keep their own game: a turn, New game or the end in one never touches the
+// other's, and a later start takes up the one no window plays any more.
+void TestComputerRecord::twoWindowsKeepTwoGames()
+{
+    DataDir data;
+    RecordingBoxes boxes;
+    auto computer = std::make_shared<Computer>();
+    for (int point : {22, 23})
+        computer->add({point});
+    auto first = std::make_unique<TForm1>(boxes);
+    TForm1 second(boxes);
+    for (TForm1* form : {first.get(), &second}) {
+        form->show();
+        form->playAgainstComputer(settingsFor(computer, Red), true);
+    }
+    clickPoint(*first, 1);
+    QTRY_COMPARE(first->game.toAct(), int(Blue));
+    second.openGame(beforeTheEnd(), QStringLiteral("x.mlyn"), Red, {});
+    QCOMPARE(data.keptGames().size(), 2);
+    const QString firstGame = data.keptGames().back();
+    QVERIFY(readAll(firstGame).endsWith("1. a7 a1 *\n"));
+
+    // The second wins its game, then starts a new one and plays a turn.
+    for (int point : {10, 11, 1})
+        clickPoint(second, point);
+    QCOMPARE(data.keptGames(), QStringList{firstGame});
+    second.MenuItem1->trigger();
+    clickPoint(second, 2);
+    QTRY_COMPARE(second.game.toAct(), int(Blue));
+    QCOMPARE(data.keptGames().size(), 2);
+    QVERIFY(readAll(firstGame).endsWith("1. a7 a1 *\n"));
+
+    // A third window finds both games held and starts its own.
+    {
+        TForm1 third(boxes);
+        third.show();
+        third.playAgainstComputer(settingsFor(computer, Red), true);
+        QCOMPARE(owners(third.game), QString(24, '.'));
+    }
+    // Once the first window is gone, its game is the one taken up.
+    first.reset();
+    TForm1 fourth(boxes);
+    fourth.show();
+    fourth.playAgainstComputer(settingsFor(computer, Red), true);
+    QCOMPARE(owners(fourth.game), compact("b.. ... ... ... ... ... ... r.."));
+    QCOMPARE(boxes.messages.size(), 1); // the second window's win
 }
 
 QTEST_MAIN(TestComputerRecord)

@@ -1,5 +1,5 @@
 #include "boardpicture.h"
-#include "computermatch.h"
+#include "computerwindow.h"
 #include "helppage.h"
 #include "movelist.h"
 #include "nullview.h"
@@ -42,7 +42,7 @@ ImageControl* pageOf(TForm1& form, const QString& code)
 
 ImageControl* computerPageOf(TForm1& form, const QString& code)
 {
-    return form.ComputerHelp[columnOf(code)];
+    return form.Computer->ComputerHelp[columnOf(code)];
 }
 
 void switchLanguage(TForm1& form, const QString& code)
@@ -315,13 +315,13 @@ void TestHelp::computerHelpShowsThePageOfTheLanguage_data()
 void TestHelp::computerHelpShowsThePageOfTheLanguage()
 {
     QFETCH(QString, code);
-    Match match;
+    ComputerWindow match;
     match.computer->add({2});
     match.start(Red);
     TForm1& form = match.form;
     switchLanguage(form, code);
     form.MenuItem4->trigger();
-    form.MenuComputerHelp->trigger();
+    form.Computer->Menu->help->trigger();
     QVERIFY(form.RadioGroup1->isHidden());
     QVERIFY(form.Button1->isHidden());
     for (const Language& l : Languages) {
@@ -337,7 +337,7 @@ void TestHelp::computerHelpShowsThePageOfTheLanguage()
     form.MenuItem3->trigger();
     QVERIFY(page->isHidden());
     QVERIFY(pageOf(form, code)->canvas() != page->canvas());
-    form.MenuComputerHelp->trigger();
+    form.Computer->Menu->help->trigger();
     QVERIFY(pageOf(form, code)->isHidden());
 
     // A click on the page leaves the board alone; a double click closes the page, and the board
@@ -364,7 +364,7 @@ void TestHelp::computerHelpClosesLikeTheOtherPages_data()
 void TestHelp::computerHelpClosesLikeTheOtherPages()
 {
     QFETCH(QString, action);
-    Match match;
+    ComputerWindow match;
     match.computer->add({2});
     match.start(Red);
     TForm1& form = match.form;
@@ -372,10 +372,10 @@ void TestHelp::computerHelpClosesLikeTheOtherPages()
     WAIT_FOR_PERSON(match);
     QCOMPARE(form.game.POLOZENE, 2);
     if (action == "redo")
-        form.MenuTakeBack->trigger();
+        form.Computer->Menu->takeBack->trigger();
 
-    form.MenuComputerHelp->trigger();
-    ImageControl* page = form.ComputerHelp[0];
+    form.Computer->Menu->help->trigger();
+    ImageControl* page = form.Computer->ComputerHelp[0];
     QVERIFY(page->isVisible());
     if (action == "double click")
         doubleClickClient(form, {700, 500});
@@ -384,12 +384,12 @@ void TestHelp::computerHelpClosesLikeTheOtherPages()
     else if (action == "settings")
         form.MenuItem4->trigger();
     else if (action == "take back")
-        form.MenuTakeBack->trigger();
+        form.Computer->Menu->takeBack->trigger();
     else if (action == "redo")
-        form.MenuRedo->trigger();
+        form.Computer->Menu->redo->trigger();
     else
         form.MenuItem3->trigger();
-    for (ImageControl* computerPage : form.ComputerHelp)
+    for (ImageControl* computerPage : form.Computer->ComputerHelp)
         QVERIFY(computerPage->isHidden());
     QCOMPARE(form.Image2->isVisible(), action == "two-player help");
     QCOMPARE(form.RadioGroup1->isVisible(), action == "settings");
@@ -414,12 +414,12 @@ void TestHelp::wholeTextOnThePage()
     // again with room to spare below and beside the page, no ink lands beyond it.
     QFETCH(QString, code);
     QFETCH(bool, computer);
-    Match match;
+    ComputerWindow match;
     match.start(Red);
     TForm1& form = match.form;
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     switchLanguage(form, code);
-    (computer ? form.MenuComputerHelp : form.MenuItem3)->trigger();
+    (computer ? form.Computer->Menu->help : form.MenuItem3)->trigger();
     const HelpPageFile& file = (computer ? ComputerHelpPages : HelpPages)[columnOf(code)];
     ImageControl* page = computer ? computerPageOf(form, code) : pageOf(form, code);
     QVERIFY(page->isVisible());
@@ -465,21 +465,21 @@ void TestHelp::missingComputerHelpFiles()
 {
     QFETCH(QString, missing);
     QFETCH(QString, drawn);
-    Match match;
+    ComputerWindow match;
     match.data.remove(qPrintable(missing));
     TForm1& form = match.form;
     QCOMPARE(match.boxes.errors, QStringList());
     match.computer->add({2});
     match.start(Red);
     QCOMPARE(match.boxes.errors, QStringList{"File not found"});
-    QVERIFY(form.MenuComputerHelp);
-    QVERIFY(form.Moves->isVisible());
+    QVERIFY(form.Computer->Menu->help);
+    QVERIFY(form.Computer->Moves->isVisible());
 
     // A page that could not be drawn shows blank, takes the board's clicks like any page and
     // closes on a double click.
     for (const Language& l : ComputerLanguages) {
         switchLanguage(form, l.code);
-        form.MenuComputerHelp->trigger();
+        form.Computer->Menu->help->trigger();
         ImageControl* page = computerPageOf(form, l.code);
         QVERIFY(page->isVisible());
         QVERIFY(page->hasCanvas());
@@ -506,9 +506,7 @@ void TestHelp::twoPlayerWindowHasNoComputerHelp()
     TForm1 form(boxes);
     form.show();
     QCOMPARE(boxes.errors, QStringList());
-    QVERIFY(!form.MenuComputerHelp);
-    for (ImageControl* page : form.ComputerHelp)
-        QVERIFY(!page);
+    QVERIFY(!form.Computer);
     QCOMPARE(form.centralWidget()->findChildren<ImageControl*>().size(), 5);
     for (const Language& l : Languages) {
         switchLanguage(form, l.code);

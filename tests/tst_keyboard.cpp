@@ -1,7 +1,7 @@
 // The game against the computer played from the keyboard alone, and what a screen reader hears of
 // it: the point under the cursor, the cursor's moves and the status box's prompts.
 #include "boardkeys.h"
-#include "computermatch.h"
+#include "computerwindow.h"
 #include "gamerecord.h"
 #include "movelist.h"
 #include "nullview.h"
@@ -20,9 +20,9 @@ namespace {
 std::vector<mlyn::TurnChange> wonGame()
 {
     const auto read = mlyn::readRecord(WonGame, standardBoard());
-    if (!std::holds_alternative<mlyn::GameRecord>(read))
+    if (!std::holds_alternative<mlyn::Match::State>(read))
         qFatal("the won game does not read");
-    return std::get<mlyn::GameRecord>(read).turns;
+    return std::get<mlyn::Match::State>(read).turns;
 }
 
 // Keys by their names, or characters to type, separated by spaces.
@@ -50,7 +50,7 @@ void activate(TForm1& form)
 }
 
 // The person's first stone on a7, from the keyboard, and the computer's answer on a1.
-void placeFirstStone(Match& match)
+void placeFirstStone(ComputerWindow& match)
 {
     match.computer->add({22});
     match.start(Red);
@@ -90,6 +90,8 @@ private slots:
     void statusSpeaksTheNewLanguage();
     void frameShowsWhileTheBoardHasTheFocus();
     void twoPlayerBoardTakesNoKeys();
+    void helpPageHidesTheBoard_data();
+    void helpPageHidesTheBoard();
 };
 
 void TestKeyboard::initTestCase()
@@ -122,16 +124,16 @@ void TestKeyboard::cursorMoves()
 {
     QFETCH(QString, keys);
     QFETCH(QString, at);
-    Match match;
+    ComputerWindow match;
     match.computer->add({1});
     match.start(Red);
     activate(match.form);
     QVERIFY(match.form.Image1->hasFocus());
-    QVERIFY(!match.form.Keys->shown()); // until a key moves it
+    QVERIFY(!match.form.Computer->Keys->shown()); // until a key moves it
     press(match.form.Image1, keys);
     WAIT_FOR_PERSON(match);
-    QVERIFY(match.form.Keys->shown());
-    QCOMPARE(match.form.pointName(match.form.Keys->point()), at);
+    QVERIFY(match.form.Computer->Keys->shown());
+    QCOMPARE(match.form.pointName(match.form.Computer->Keys->point()), at);
     QVERIFY(focusedPoint(match.form)->text(QAccessible::Name).startsWith(at + ", "));
     QVERIFY(focusedPoint(match.form)->state().focused);
 }
@@ -142,7 +144,7 @@ void TestKeyboard::wholeGameFromTheKeyboard()
 {
     const std::vector<mlyn::TurnChange> turns = wonGame();
     const mlyn::PointNames names(standardBoard());
-    Match match;
+    ComputerWindow match;
     for (std::size_t t = 1; t < turns.size(); t += 2)
         match.computer->add(mlyn::clicksOf(turns[t]));
     match.start(Red);
@@ -165,7 +167,8 @@ void TestKeyboard::wholeGameFromTheKeyboard()
             clicked.clickPoint(point);
     QCOMPARE(owners(match.form.game), owners(clicked));
     QCOMPARE(match.form.game.POLOZENE, clicked.POLOZENE);
-    QCOMPARE(match.form.Moves->toPlainText().section('\n', 0, 0), QStringLiteral("  1. d6 b4"));
+    QCOMPARE(match.form.Computer->Moves->toPlainText().section('\n', 0, 0),
+             QStringLiteral("  1. d6 b4"));
 }
 
 void TestKeyboard::pointsAsAReaderHearsThem_data()
@@ -188,7 +191,7 @@ void TestKeyboard::pointsAsAReaderHearsThem()
     QFETCH(QString, LANG);
     QFETCH(QString, keys);
     QFETCH(QString, said);
-    Match match;
+    ComputerWindow match;
     match.start(Red);
     // Blue to move; g4 empty, f4 blue, a1 red.
     match.form.openGame(QByteArray(WonGame).left(QByteArray(WonGame).indexOf(" 10.")),
@@ -207,7 +210,7 @@ void TestKeyboard::pointsAsAReaderHearsThem()
     const int index = board->indexOfChild(point);
     QCOMPARE(board->child(index), point);
     QCOMPARE(point->parent(), board);
-    const int at = match.form.Keys->point();
+    const int at = match.form.Computer->Keys->point();
     QCOMPARE(point->rect().center(),
              match.form.Image1->mapToGlobal(centreOf(match.form, at)) - QPoint(1, 1));
 }
@@ -215,7 +218,7 @@ void TestKeyboard::pointsAsAReaderHearsThem()
 // The board takes letters for names, but leaves the window its shortcuts.
 void TestKeyboard::shortcutsFromTheBoard()
 {
-    Match match;
+    ComputerWindow match;
     placeFirstStone(match);
     QTest::keyClick(match.form.Image1, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(owners(match.form.game), QString(24, '.'));
@@ -227,7 +230,7 @@ void TestKeyboard::shortcutsFromTheBoard()
 // The prompt changes to the new language at once.
 void TestKeyboard::statusSpeaksTheNewLanguage()
 {
-    Match match;
+    ComputerWindow match;
     placeFirstStone(match);
     switchLanguage(match.form, "en");
     QCOMPARE(match.status(), mlyn::messageText(Message::BlueToPlace, "en"));
@@ -239,7 +242,7 @@ void TestKeyboard::statusSpeaksTheNewLanguage()
 // cursor and while the board has the focus.
 void TestKeyboard::frameShowsWhileTheBoardHasTheFocus()
 {
-    Match match;
+    ComputerWindow match;
     match.start(Red);
     activate(match.form);
     const auto corner = [&](int point) {
@@ -269,10 +272,31 @@ void TestKeyboard::twoPlayerBoardTakesNoKeys()
     TForm1 form(boxes);
     form.show();
     QCOMPARE(form.Image1->focusPolicy(), Qt::NoFocus);
-    QVERIFY(!form.Keys);
+    QVERIFY(!form.Computer);
     press(form.Image1, "d2 Return Space");
     QCOMPARE(owners(form.game), QString(24, '.'));
     QCOMPARE(QAccessible::queryAccessibleInterface(form.Image1)->childCount(), 0);
+}
+
+void TestKeyboard::helpPageHidesTheBoard_data()
+{
+    QTest::addColumn<bool>("computerHelp");
+    QTest::newRow("the window's help") << false;
+    QTest::newRow("the help on playing the computer") << true;
+}
+
+// A board that a help page hides plays nothing, from the keyboard as from the mouse.
+void TestKeyboard::helpPageHidesTheBoard()
+{
+    QFETCH(bool, computerHelp);
+    ComputerWindow match;
+    match.start(Red);
+    activate(match.form);
+    (computerHelp ? match.form.Computer->Menu->help : match.form.MenuItem3)->trigger();
+    press(match.form.Image1, "d2 Return");
+    QTest::qWait(50);
+    QCOMPARE(owners(match.form.game), QString(24, '.'));
+    QVERIFY(match.form.Computer->Moves->toPlainText().isEmpty());
 }
 
 QTEST_MAIN(TestKeyboard)

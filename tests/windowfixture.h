@@ -77,10 +77,25 @@ public:
     void remove(const char* name) const { QFile::remove(file(name)); }
     void removeFolder() const { QDir(m_dir.filePath(QStringLiteral("data"))).removeRecursively(); }
 
-    // The kept game against the computer.
+    // The games kept unfinished against the computer, the most recent first.
+    QStringList keptGames() const
+    {
+        const QDir folder(m_dir.filePath(QStringLiteral("share/mlyn")));
+        QStringList games;
+        for (const QFileInfo& file :
+             folder.entryInfoList({QStringLiteral("unfinished*.mlyn")}, QDir::Files, QDir::Time)) {
+            if (!file.fileName().startsWith(QLatin1String("unfinished-damaged-")))
+                games << file.filePath();
+        }
+        return games;
+    }
+    // The most recent kept game; where no game is kept, the file an earlier version kept its one
+    // game in, which is taken up as well.
     QString keptGame() const
     {
-        return m_dir.filePath(QStringLiteral("share/mlyn/unfinished.mlyn"));
+        const QStringList games = keptGames();
+        return games.isEmpty() ? m_dir.filePath(QStringLiteral("share/mlyn/unfinished.mlyn"))
+                               : games.front();
     }
 
 private:

@@ -41,7 +41,7 @@ constexpr std::array<Captions, 3> CaptionTable{{
 }};
 
 // In the order of the ComputerText enum.
-constexpr std::array<Row, 37> ComputerTexts{{
+constexpr std::array<Row, 40> ComputerTexts{{
     {"Vratit tah", "Take back", "Zurucknehmen"},
     {"Rada", "Hint", "Tipp"},
     {"Pocitac", "Computer", "Computer"},
@@ -77,6 +77,9 @@ constexpr std::array<Row, 37> ComputerTexts{{
     {"Partie mlyna (*.mlyn)", "Mill games (*.mlyn)", "Muhle-Partien (*.mlyn)"},
     {"Vsetky subory (*)", "All files (*)", "Alle Dateien (*)"},
     {"Tahy", "Moves", "Zuge"},
+    {"Partia skoncila. Pokracuj cez Vratit tah alebo Nova Hra.",
+     "The game is over. Go on with Take back or New Game.",
+     "Die Partie ist zu Ende. Weiter mit Zurucknehmen oder Neu Spiel."},
     {"Partiu %1 sa neda otvorit.\n%2", "The game %1 cannot be opened.\n%2",
      "Die Partie %1 kann nicht geoffnet werden.\n%2"},
     {"Partiu sa nepodarilo ulozit do %1: %2\nSubor zostal, aky bol.",
@@ -102,7 +105,14 @@ constexpr std::array<Row, 37> ComputerTexts{{
      "\"%1\" schliesst eine Muhle, nimmt aber keinen Stein: die Aufzeichnung bricht ab."},
     {"\"%1\" prichadza po konci partie.", "\"%1\" comes after the end of the game.",
      "\"%1\" kommt nach dem Ende der Partie."},
+    {"\"%1\" nie je nazov znacky.", "\"%1\" is not a tag name.",
+     "\"%1\" ist kein Name eines Tags."},
+    {"znacky zaberaju viac ako 64 KiB.", "the tags take more than 64 KiB.",
+     "die Tags belegen mehr als 64 KiB."},
 }};
+// A row for every text, the last one included.
+static_assert(ComputerTexts.size() == std::size_t(ComputerText::TagsTooLarge) + 1 &&
+              ComputerTexts.back()[0] != nullptr);
 
 constexpr Row ColourNames[] = {{"Modry", "Blue", "Blau"}, {"Cerveny", "Red", "Rot"}};
 
@@ -131,8 +141,9 @@ QString computerText(ComputerText text, const QString& LANG)
 
 QString recordErrorText(const RecordError& error, const QString& LANG)
 {
-    static_assert(int(ComputerText::AfterTheEnd) - int(ComputerText::Empty) ==
-                  RecordError::AfterTheEnd);
+    // The reasons are in the order of the kinds, up to the last kind.
+    static_assert(int(ComputerText::TagsTooLarge) - int(ComputerText::Empty) ==
+                  RecordError::TagsTooLarge);
     const auto reason = ComputerText(int(ComputerText::Empty) + int(error.kind));
     QString text = computerText(reason, LANG);
     if (text.contains(QLatin1String("%1"))) {
@@ -146,6 +157,26 @@ QString recordErrorText(const RecordError& error, const QString& LANG)
     if (error.line > 0)
         text = computerText(ComputerText::AtLine, LANG).arg(error.line) + text;
     return text;
+}
+
+QString endReasonText(const Outcome& outcome, const QString& LANG)
+{
+    const QString loser = colourName(outcome.loser(), LANG);
+    switch (outcome.ending) {
+    case Ending::FewerThanThree:
+        return computerText(ComputerText::FewerThanThree, LANG).arg(loser);
+    case Ending::NoMove:
+        return computerText(ComputerText::NoMove, LANG).arg(loser);
+    case Ending::BothBlocked:
+        return computerText(ComputerText::BothBlocked, LANG);
+    case Ending::Repetition:
+        return computerText(ComputerText::Repetition, LANG);
+    case Ending::NoMill:
+        return computerText(ComputerText::NoMill, LANG);
+    case Ending::None:
+        break;
+    }
+    return {};
 }
 
 QString colourName(int player, const QString& LANG)

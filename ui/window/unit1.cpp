@@ -1,14 +1,10 @@
 #include "unit1.h"
 
 #include "accessibility.h"
-#include "boardkeys.h"
-#include "computergame.h"
-#include "computermenu.h"
 #include "guard.h"
 #include "helppage.h"
 #include "imagecontrol.h"
 #include "modalboxes.h"
-#include "movelist.h"
 #include "texts.h"
 
 #include <QAccessible>
@@ -25,8 +21,6 @@
 namespace mlyn {
 
 namespace {
-
-constexpr int MoveListWidth = 200;
 
 // The apply button keeps its size in every language; a caption that would not fit gets a smaller
 // font instead of being cut off.
@@ -60,9 +54,8 @@ TForm1::TForm1(ModalBoxes& boxes)
 
 TForm1::~TForm1()
 {
-    // The board loses the focus as the base class closes the window, when the game against the
-    // computer that the keys report to is gone.
-    delete Keys;
+    // Gone while the window it was added to is whole.
+    Computer.reset();
 }
 
 void TForm1::createControls()
@@ -166,32 +159,29 @@ void TForm1::hideSettings()
     Button1->hide();
 }
 
-void TForm1::hideHelp(const ImageControl* except)
+std::vector<ImageControl*> TForm1::allHelpPages() const
 {
-    for (const auto& pages : {helpPages(), ComputerHelp}) {
-        for (ImageControl* page : pages) {
-            if (page && page != except)
-                page->hide();
-        }
-    }
+    std::vector<ImageControl*> pages{Image2, Image4, Image5};
+    if (Computer)
+        pages.insert(pages.end(), Computer->ComputerHelp.begin(), Computer->ComputerHelp.end());
+    return pages;
 }
 
-template <class Click> void TForm1::clickBoard(bool byComputer, Click&& click)
+void TForm1::hideHelp(const ImageControl* except)
 {
-    if (m_computerGame)
-        m_computerGame->clicking(byComputer);
-    click();
-    if (m_computerGame)
-        m_computerGame->clicked(byComputer, m_status);
+    for (ImageControl* page : allHelpPages()) {
+        if (page != except)
+            page->hide();
+    }
 }
 
 void TForm1::Image1MouseDown(int X, int Y)
 {
     hideSettings();
-    // On the computer's turn the board is its alone.
-    if (m_computerGame && m_computerGame->computersTurn())
-        return;
-    clickBoard(false, [&] { game.click(X, Y); });
+    if (Computer)
+        Computer->personClicked(X, Y);
+    else
+        game.click(X, Y);
 }
 
 void TForm1::MenuItem1Click() { NOVA_HRA(); }
@@ -220,6 +210,12 @@ void TForm1::showHelp(const std::array<HelpPageFile, 3>& files,
 
 void TForm1::Image2DblClick() { hideHelp(); }
 
+bool TForm1::helpShown() const
+{
+    const std::vector<ImageControl*> pages = allHelpPages();
+    return std::any_of(pages.begin(), pages.end(), [](auto* page) { return page->isVisible(); });
+}
+
 void TForm1::MenuItem4Click()
 {
     RadioGroup1->show();
@@ -243,16 +239,11 @@ void TForm1::Button1Click()
     RadioGroup1->setTitle(QString::fromLatin1(c.RadioGroup1));
     setFittingText(Button1, QString::fromLatin1(c.Button1));
     setWindowTitle(QString::fromLatin1(c.Form1));
-    if (m_computerMenu)
-        m_computerMenu->retranslate(LANG);
-    if (m_computerGame) {
-        showTurns();
+    if (Computer) {
         // Against the computer the prompt speaks the new language at once.
-        Memo1->setPlainText(m_computerGame->drawn() ? computerText(ComputerText::Draw, LANG)
-                                                    : messageText(m_status, LANG));
+        Memo1->setPlainText(messageText(m_status, LANG));
+        Computer->retranslate();
     }
-    if (Moves)
-        Moves->setAccessibleName(computerText(ComputerText::Moves, LANG));
     announceLanguageChange(*this);
     hideSettings();
 }
@@ -268,8 +259,8 @@ void TForm1::NOVA_HRA()
     game.start(board);
     m_picture->VYKRESLI_POLICKA(game.A);
     showMessage(Message::BlueToPlace);
-    if (m_computerGame)
-        m_computerGame->start(m_status);
+    if (Computer)
+        Computer->newGameStarted();
 }
 
 void TForm1::VYPIS_NAPOVEDU() { loadHelpPages(HelpPages, helpPages()); }
@@ -292,150 +283,50 @@ void TForm1::loadHelpPages(const std::array<HelpPageFile, 3>& files,
 void TForm1::openGame(const QByteArray& record, const QString& fileName, int computerColour,
                       std::optional<Level> level)
 {
-    if (!m_computerGame)
-        return;
-    m_computerGame->open(record, fileName,
-                         computerColour == Empty ? std::nullopt : std::optional(computerColour),
-                         level);
+    if (Computer)
+        Computer->open(record, fileName, computerColour, level);
 }
 
 // Made only when the computer first plays, so that the window of two people has no more controls
 // than it ever had.
-void TForm1::createComputerControls()
-{
-    m_computerMenu = new ComputerMenu(*menuBar(), *Memo1);
-    m_computerMenu->retranslate(LANG);
-    MenuTakeBack = m_computerMenu->takeBack;
-    MenuRedo = m_computerMenu->redo;
-    MenuHint = m_computerMenu->hint;
-    MenuComputer = m_computerMenu->computer;
-    MenuLevel = m_computerMenu->level;
-    MenuColour = m_computerMenu->colour;
-    MenuGame = m_computerMenu->game;
-    MenuSave = m_computerMenu->save;
-    MenuOpen = m_computerMenu->open;
-    MenuCopy = m_computerMenu->copy;
-    MenuComputerHelp = m_computerMenu->help;
-
-    // The window grows to the right only, so that everything else stays where it was.
-    QWidget* client = centralWidget();
-    client->setFixedSize(client->width() + MoveListWidth, client->height());
-    Moves = new MoveList(client);
-    Moves->setGeometry(client->width() - MoveListWidth, 0, MoveListWidth, client->height());
-    Moves->setAccessibleName(computerText(ComputerText::Moves, LANG));
-    Moves->show();
-    m_computerMenu->passShortcutsFrom(*Moves);
-
-    Keys = new BoardKeys(*Image1, game);
-    connect(Keys, &BoardKeys::moved, this, guard([this] {
-                showMarks();
-                if (Keys->shown())
-                    announceCursor(Image1, Keys->point());
-            }));
-    // Exactly a click at the point's centre, refusals and prompts included.
-    connect(Keys, &BoardKeys::pressed, this,
-            guard([this](int point) { Image1MouseDown(game.A[point].X, game.A[point].Y); }));
-    describePoints(*this, [this] { return Keys->point(); });
-    setTabOrder(Image1, Memo1);
-    setTabOrder(Memo1, Moves);
-
-    const QList<QRgb> helpPalette{colours::White, colours::Black};
-    for (ImageControl*& page : ComputerHelp) {
-        page = new ImageControl(client, helpPalette);
-        page->setGeometry(Image2->geometry());
-        page->hide();
-        // Beneath the status box and the settings panel, as the other pages are.
-        page->stackUnder(Memo1);
-        connect(page, &ImageControl::doubleClicked, this, guard([this] { Image2DblClick(); }));
-    }
-    describeComputerHelp(*this);
-    connect(m_computerMenu, &ComputerMenu::helpChosen, this,
-            guard([this] { showHelp(ComputerHelpPages, ComputerHelp); }));
-    // Reported as a help file of the window's is at start-up; the game goes on regardless.
-    guard([this] { loadHelpPages(ComputerHelpPages, ComputerHelp); })();
-}
-
 void TForm1::playAgainstComputer(ComputerSettings settings, bool resume)
 {
-    if (!m_computerMenu)
-        createComputerControls();
-    m_computerGame = std::make_unique<ComputerGame>(game, LANG, *m_computerMenu, m_boxes, *this,
-                                                    std::move(settings));
-    wireComputerGame();
-    // A game opened instead, or one that cannot be taken up, must not cost the one kept before
-    // until the new game has a turn of its own.
-    if (!resume || !m_computerGame->resume())
-        m_computerGame->start(m_status, true);
-    Image1->setFocus();
-}
-
-void TForm1::wireComputerGame()
-{
-    ComputerGame* computer = m_computerGame.get();
-    // The computer's clicks leave the settings panel open: it may be in use while the computer
-    // plays.
-    connect(computer, &ComputerGame::clickPoint, this,
-            guard([this](int point) { clickBoard(true, [&] { game.clickPoint(point); }); }));
-    connect(computer, &ComputerGame::restored, this, guard([this](Message status) {
+    if (!Computer) {
+        using Pages = const std::array<HelpPageFile, 3>&;
+        Computer = std::make_unique<ComputerControls>(ComputerControls::Window{
+            *this, game, LANG, m_boxes, *m_picture, *Image1, *Memo1,
+            [this](Message status) { showMessage(status); }, [this] { NOVA_HRA(); },
+            [this] {
                 hideHelp();
                 hideSettings();
-                m_picture->paintGame(game);
-                showMessage(status);
-            }));
-    connect(computer, &ComputerGame::marksChanged, this, guard([this] {
-                showMarks();
-                announceDescriptionChange(Image1);
-            }));
-    connect(computer, &ComputerGame::newGameWanted, this, guard([this] { NOVA_HRA(); }));
-    connect(computer, &ComputerGame::turnsChanged, this, guard([this] {
-                showTurns();
-                Keys->setNames(m_computerGame->names());
-            }));
-    connect(computer, &ComputerGame::ended, this,
-            guard([this](const QString& status, const QString& box) {
-                Memo1->setPlainText(status);
-                announceStatus(Memo1);
-                m_boxes.message(this, box);
-            }));
-    connect(computer, &ComputerGame::message, this,
-            guard([this](const QString& text) { m_boxes.message(this, text); }));
-    connect(computer, &ComputerGame::error, this, &TForm1::reportError);
-}
-
-void TForm1::showMarks()
-{
-    std::vector<Mark> marks = m_computerGame->marks();
-    if (Keys->shown())
-        marks.push_back({game.A[Keys->point()], MarkShape::Cursor});
-    m_picture->setMarks(marks);
-}
-
-QString TForm1::pointName(int point) const
-{
-    return m_computerGame ? QString::fromStdString(m_computerGame->names().name(point))
-                          : QString::number(point);
-}
-
-void TForm1::showTurns()
-{
-    Moves->showTurns(m_computerGame->names(), m_computerGame->turns(), m_computerGame->result());
+            },
+            [this] { return helpShown(); },
+            [this](Pages files, const auto& pages) { showHelp(files, pages); },
+            [this](Pages files, const auto& pages) { loadHelpPages(files, pages); },
+            [this](const QString& what) { reportError(what); }});
+    }
+    Computer->play(std::move(settings), resume);
 }
 
 std::optional<TurnChange> TForm1::computerTurnShown() const
 {
-    return m_computerGame ? m_computerGame->computerTurn() : std::nullopt;
+    return Computer ? Computer->computerTurnShown() : std::nullopt;
 }
 
 std::optional<TurnChange> TForm1::hintShown() const
 {
-    return m_computerGame ? m_computerGame->hint() : std::nullopt;
+    return Computer ? Computer->hintShown() : std::nullopt;
+}
+
+QString TForm1::pointName(int point) const
+{
+    return Computer ? Computer->pointName(point) : QString::number(point);
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    // A search must not keep the program alive once its window is gone.
-    if (m_computerGame)
-        m_computerGame->stop();
+    if (Computer)
+        Computer->stop();
     QMainWindow::closeEvent(event);
 }
 
@@ -449,20 +340,16 @@ void TForm1::showMessage(Message message)
 {
     m_status = message;
     Memo1->setPlainText(messageText(message, LANG));
-    if (m_computerGame)
+    if (Computer)
         announceStatus(Memo1);
 }
 
 void TForm1::showEndMessage(Message message)
 {
     showMessage(message);
-    QString text = messageText(message, LANG);
-    // Against the computer the box also says why: a person alone has no one else to ask.
-    if (m_computerGame) {
-        if (const QString why = m_computerGame->endReason(message); !why.isEmpty())
-            text += QLatin1Char('\n') + why;
-    }
-    m_boxes.message(this, text);
+    // Against the computer the match tells the end once it has taken the whole turn, with why.
+    if (!Computer)
+        m_boxes.message(this, messageText(message, LANG));
 }
 
 } // namespace mlyn

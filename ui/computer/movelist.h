@@ -1,7 +1,7 @@
 #pragma once
 
 #include "notation.h"
-#include "turnhistory.h"
+#include "turnchange.h"
 
 #include <QPlainTextEdit>
 #include <vector>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "computermenu.h"
 #include "computeropponent.h"
 #include "engine.h"
 #include "gamescripts.h"
@@ -101,14 +102,14 @@ mlyn::MoveChooser chooserOf(const std::shared_ptr<Computer>& computer)
 }
 
 // One person against the computer in the real window, with the data files in place.
-struct Match {
+struct ComputerWindow {
     DataDir data;
     RecordingBoxes boxes;
     TForm1 form{boxes};
     std::shared_ptr<Computer> computer = std::make_shared<Computer>();
     int person = Blue;
 
-    Match() { form.show(); }
+    ComputerWindow() { form.show(); }
     void start(int colour, std::chrono::milliseconds movePause = 0ms,
                std::chrono::milliseconds takePause = 0ms)
     {

@@ -2,8 +2,8 @@
 
 #include "engine.h"
 #include "game.h"
+#include "match.h"
 #include "searchworker.h"
-#include "turnhistory.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -28,14 +28,13 @@ struct ComputerSettings {
 
 // The computer as the other player: it thinks when its colour is to act, then says which points
 // it clicks, at the pace a person can follow; the same path as a person's click carries them out.
-// Once the game is over (a winner announced, or endGame) it makes no more moves until the game is
-// started or taken back again. It also finds hints for the person, on the same worker thread.
-// Each search is told the game's history as it stands when the search starts.
+// Once the match is over it makes no more moves. It also finds hints for the person, on the same
+// worker thread. Each search is told the match's past as it stands when the search starts.
 class ComputerOpponent : public QObject {
     Q_OBJECT
 public:
-    // game and history must outlive this.
-    ComputerOpponent(const Game& game, const TurnHistory& history, ComputerSettings settings);
+    // match must outlive this.
+    ComputerOpponent(const Match& match, ComputerSettings settings);
     ~ComputerOpponent() override;
 
     int colour() const { return m_settings.colour; }
@@ -48,17 +47,12 @@ public:
     // True while the game waits for the computer; a person's click on the board then must
     // change nothing.
     bool hasTurn() const;
-    // Whether the game is over for the computer: won, drawn, or given up after a failed search.
-    bool isOver() const { return m_over || m_failed; }
     // After the game took a click of the person's.
     void personClicked();
-    // After a new game has been set up on the board; brings back a computer that gave up.
-    void newGame();
-    // After the game was set back to an earlier state: drops the search and the clicks still to
-    // come, and plays on from there.
+    // After a new game was set up, or the game was set back to an earlier state or replaced:
+    // drops the search and the clicks still to come, and plays on from there; a computer that
+    // gave up after a failed search tries again.
     void restart();
-    // The game ended in a way the rules of the game itself do not announce, such as a draw.
-    void endGame();
     // Drops the search and the clicks still to come, until the next new game; for the end of the
     // program.
     void stop();
@@ -73,21 +67,19 @@ signals:
     void clickPoint(int point);
     // The points of the person's best turn, in the order to click them.
     void hintFound(const std::vector<int>& points);
-    // A search threw: the computer has given up the game, which goes on for two people.
+    // A search threw: the computer has given up this position, which goes on for two people.
     void failed(const QString& what);
 
 private:
     // Whether the game, as it stands, waits for the computer's colour.
     bool mustAct() const;
-    void noteWinner();
     void dropSearch();
     void play();
     void answer(std::uint64_t generation, const std::vector<int>& points);
     void searchFailed(std::uint64_t generation, const QString& what);
     void step();
 
-    const Game& m_game;
-    const TurnHistory& m_history;
+    const Match& m_match;
     ComputerSettings m_settings;
     SearchWorker m_worker;
     QTimer m_pause;
@@ -98,8 +90,7 @@ private:
     std::uint64_t m_generation = 0;
     std::uint64_t m_hint = 0; // the generation of the hint asked for, 0 for none
     bool m_thinking = false;
-    bool m_over = false;   // a winner or a draw was announced in this game
-    bool m_failed = false; // a search threw in this game
+    bool m_failed = false; // a search threw since the last restart
     bool m_stopped = false;
 };
 

@@ -44,6 +44,7 @@ enum class ComputerText {
     Files, // the file dialogs' filter
     AllFiles,
     Moves,      // the move list, for screen readers
+    GameOver,   // the status box, at a click on the board of a game that has ended
     OpenFailed, // %1 the file, %2 why; before the reason of a record error or the system's
     SaveFailed, // %1 the file, %2 the system's reason
     AtLine,     // %1 the line, before the reason of a record error
@@ -57,6 +58,8 @@ enum class ComputerText {
     IllegalTurn,
     CutOff,
     AfterTheEnd,
+    TagName,
+    TagsTooLarge,
 };
 
 // LANG is "sk", "en" or "de".
@@ -67,6 +70,8 @@ const Captions& captions(const QString& LANG);
 QString computerText(ComputerText text, const QString& LANG);
 // Why a record cannot be read, and where, as a box says it.
 QString recordErrorText(const RecordError& error, const QString& LANG);
+// Why a game ended, as its end box and the move list say it; empty while it goes on.
+QString endReasonText(const Outcome& outcome, const QString& LANG);
 // "Blue" or "Red" as a reason names the player; player is Blue or Red.
 QString colourName(int player, const QString& LANG);
 

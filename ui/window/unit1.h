@@ -1,10 +1,11 @@
 #pragma once
 
 #include "boardpicture.h"
+#include "computercontrols.h"
 #include "engine.h"
 #include "game.h"
 #include "helppage.h"
-#include "turnhistory.h"
+#include "turnchange.h"
 #include "view.h"
 
 #include <QMainWindow>
@@ -23,17 +24,12 @@ class QRadioButton;
 
 namespace mlyn {
 
-class ComputerGame;
-class ComputerMenu;
-class BoardKeys;
 class ImageControl;
 class ModalBoxes;
-class MoveList;
-struct ComputerSettings;
 
 // The main window: the menu, the two surfaces of the board picture, the status box and the
-// settings panel. It owns the one game and shows it; against the computer it also holds the game
-// against the computer and its menu, and wires them to the controls.
+// settings panel. It owns the one game and shows it; against the computer it also holds the
+// controls of the game against the computer, which wire themselves.
 class TForm1 : public QMainWindow, public View {
     Q_OBJECT
 public:
@@ -60,27 +56,8 @@ public:
     QAction* MenuItem4 = nullptr;
     QAction* MenuItem3 = nullptr;
     QAction* MenuItem2 = nullptr;
-    // The commands of the game against the computer (its menu's), after the four; a game of two
-    // people has none of them.
-    QAction* MenuTakeBack = nullptr;
-    QAction* MenuHint = nullptr;
-    QAction* MenuRedo = nullptr;
-    QMenu* MenuComputer = nullptr;
-    std::array<QAction*, 3> MenuLevel{};  // easy, normal, hard
-    std::array<QAction*, 2> MenuColour{}; // the computer plays red, blue
-    QMenu* MenuGame = nullptr;
-    QAction* MenuSave = nullptr;
-    QAction* MenuOpen = nullptr;
-    QAction* MenuCopy = nullptr;
-    QAction* MenuComputerHelp = nullptr;
-    // The turns of the game against the computer, right of the red reserve; none in a game of
-    // two people.
-    MoveList* Moves = nullptr;
-    // The board played from the keyboard; none in a game of two people.
-    BoardKeys* Keys = nullptr;
-    // The pages on playing against the computer, in the order of ComputerHelpPages, over the board
-    // as the help pages are; none in a game of two people.
-    std::array<ImageControl*, 3> ComputerHelp{};
+    // What the game against the computer adds; none while two people play.
+    std::unique_ptr<ComputerControls> Computer;
 
     void FormCreate();
     void Image1MouseDown(int X, int Y);
@@ -94,6 +71,8 @@ public:
     void VYPIS_NAPOVEDU();
     // The help pages in the order of HelpPages.
     std::array<ImageControl*, 3> helpPages() const { return {Image2, Image4, Image5}; }
+    // Every help page, the window's and the game against the computer's, shown or not.
+    std::vector<ImageControl*> allHelpPages() const;
 
     // From now on the computer plays one colour, in this game and every new one. With resume, the
     // game against the computer left unfinished last time is taken up again, its level and
@@ -109,10 +88,9 @@ public:
     // What the marks on the board show, none when they show nothing: the computer's last turn
     // and the hint.
     std::optional<TurnChange> computerTurnShown() const;
-    // The name of point 1..24 in the federations' notation, or its number where the board has
-    // none.
-    QString pointName(int point) const;
     std::optional<TurnChange> hintShown() const;
+    // The name of point 1..24 in the federations' notation against the computer, else its number.
+    QString pointName(int point) const;
 
     // View
     void stone(int point, StoneColour colour) override;
@@ -129,6 +107,7 @@ private:
     void hideSettings();
     // Every help page but except.
     void hideHelp(const ImageControl* except = nullptr);
+    bool helpShown() const;
     // Reads the files of the pages now; a file that cannot be read throws, and it and those after
     // it leave their pages blank.
     void loadHelpPages(const std::array<HelpPageFile, 3>& files,
@@ -140,18 +119,9 @@ private:
     template <class Handler> auto guard(Handler handler);
     void reportError(const QString& text) noexcept;
 
-    // Every click on the board goes this way, a person's or the computer's.
-    template <class Click> void clickBoard(bool byComputer, Click&& click);
-    void createComputerControls();
-    void wireComputerGame();
-    void showTurns();
-    void showMarks();
-
     ModalBoxes& m_boxes;
     std::unique_ptr<BoardPicture> m_picture;
-    std::unique_ptr<ComputerGame> m_computerGame; // none when two people play
-    ComputerMenu* m_computerMenu = nullptr;       // in the menu bar, which owns it
-    Message m_status = Message::BlueToPlace;      // the message the status box shows last
+    Message m_status = Message::BlueToPlace; // the message the status box shows last
 };
 
 } // namespace mlyn

@@ -354,30 +354,29 @@ void describeForScreenReaders(TForm1& form)
                       [](const QString& code) { return text(HelpName, code); });
 }
 
-void describeComputerHelp(TForm1& form)
+void describeComputerHelp(const std::array<ImageControl*, 3>& pages)
 {
-    describeHelpPages(form.ComputerHelp, ComputerHelpPages,
+    describeHelpPages(pages, ComputerHelpPages,
                       [](const QString& code) { return computerText(ComputerText::Help, code); });
 }
 
-void describePoints(TForm1& form, std::function<int()> cursor)
+void describePoints(ImageControl& board, const Game& game, const QString& LANG,
+                    std::function<int()> cursor, std::function<QString(int)> pointName)
 {
-    const TForm1* f = &form;
     new PointTexts(
-        form.Image1, std::move(cursor),
-        [f](int point) {
-            const Game& game = f->game;
+        &board, std::move(cursor),
+        [&game, &LANG, pointName = std::move(pointName)](int point) {
             const int owner = game.hasBoard() ? game.A[point].HRAC : Empty;
             QString said = text(owner == Blue  ? PointBlue
                                 : owner == Red ? PointRed
                                                : PointEmpty,
-                                f->LANG)
-                               .arg(f->pointName(point));
+                                LANG)
+                               .arg(pointName(point));
             if (owner != Empty && game.OZNACENE && game.Z2 == point)
-                said += text(PointSelected, f->LANG);
+                said += text(PointSelected, LANG);
             return said;
         },
-        [f](int point) { return QPoint(f->game.A[point].X, f->game.A[point].Y); });
+        [&game](int point) { return QPoint(game.A[point].X, game.A[point].Y); });
 }
 
 void announceCursor(QWidget* board, int point)

@@ -22,10 +22,8 @@ SearchLimits forWindow(SearchLimits limits)
 
 } // namespace
 
-ComputerOpponent::ComputerOpponent(const Game& game, const TurnHistory& history,
-                                   ComputerSettings settings)
-    : m_game(game), m_history(history), m_settings(std::move(settings)),
-      m_worker(m_settings.chooser)
+ComputerOpponent::ComputerOpponent(const Match& match, ComputerSettings settings)
+    : m_match(match), m_settings(std::move(settings)), m_worker(m_settings.chooser)
 {
     m_pause.setSingleShot(true);
     connect(&m_pause, &QTimer::timeout, this, &ComputerOpponent::step);
@@ -47,14 +45,8 @@ bool ComputerOpponent::hasTurn() const
 
 bool ComputerOpponent::mustAct() const
 {
-    return m_game.hasBoard() && !m_over && !m_failed && m_game.winner() == Empty &&
-           m_game.toAct() == m_settings.colour;
-}
-
-void ComputerOpponent::noteWinner()
-{
-    if (m_game.hasBoard() && m_game.winner() != Empty)
-        m_over = true;
+    return m_match.game().hasBoard() && !m_match.over() && !m_failed &&
+           m_match.game().toAct() == m_settings.colour;
 }
 
 void ComputerOpponent::personClicked()
@@ -63,29 +55,16 @@ void ComputerOpponent::personClicked()
     if (m_hint != 0)
         dropSearch();
     m_sinceClick.restart();
-    noteWinner();
     play();
-}
-
-void ComputerOpponent::newGame()
-{
-    m_failed = false;
-    restart();
 }
 
 void ComputerOpponent::restart()
 {
     dropSearch();
     m_stopped = false;
-    m_over = false;
+    m_failed = false;
     m_sinceClick.restart();
     play();
-}
-
-void ComputerOpponent::endGame()
-{
-    m_over = true;
-    dropSearch();
 }
 
 void ComputerOpponent::stop()
@@ -106,12 +85,12 @@ void ComputerOpponent::dropSearch()
 
 void ComputerOpponent::findHint()
 {
-    if (m_stopped || isOver() || hasTurn() || !m_game.hasBoard())
+    if (m_stopped || m_failed || m_match.over() || hasTurn() || !m_match.game().hasBoard())
         return;
     SearchLimits limits = forWindow(limitsFor(Level::Hard));
     limits.time = std::min(limits.time, LongestHint);
     m_hint = ++m_generation;
-    m_worker.think(m_game, m_history.repeatable(), limits, m_hint);
+    m_worker.think(m_match.game(), m_match.repeatable(), limits, m_hint);
 }
 
 void ComputerOpponent::play()
@@ -119,7 +98,8 @@ void ComputerOpponent::play()
     if (m_stopped || m_thinking || !m_clicks.empty() || !mustAct())
         return;
     m_thinking = true;
-    m_worker.think(m_game, m_history.repeatable(), forWindow(m_settings.limits), m_generation);
+    m_worker.think(m_match.game(), m_match.repeatable(), forWindow(m_settings.limits),
+                   m_generation);
 }
 
 void ComputerOpponent::answer(std::uint64_t generation, const std::vector<int>& points)
@@ -163,12 +143,11 @@ void ComputerOpponent::step()
         // The end box of a win waits for the person, who may start a new game meanwhile.
         if (generation != m_generation)
             return;
-        noteWinner();
-        if (m_over) {
+        if (m_match.over()) {
             m_clicks.clear();
             return;
         }
-        if (!m_clicks.empty() && m_game.takeOwedBy() == m_settings.colour) {
+        if (!m_clicks.empty() && m_match.game().takeOwedBy() == m_settings.colour) {
             m_pause.start(m_settings.takePause);
             return;
         }

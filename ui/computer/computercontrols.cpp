@@ -1,0 +1,224 @@
+#include "computercontrols.h"
+
+#include "accessibility.h"
+#include "boardkeys.h"
+#include "boardpicture.h"
+#include "computergame.h"
+#include "computermenu.h"
+#include "guard.h"
+#include "imagecontrol.h"
+#include "modalboxes.h"
+#include "movelist.h"
+#include "texts.h"
+
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+
+namespace mlyn {
+
+namespace {
+
+constexpr int MoveListWidth = 200;
+
+} // namespace
+
+template <class Handler> auto ComputerControls::guard(Handler handler)
+{
+    return mlyn::guard(m_window.reportError, std::move(handler));
+}
+
+ComputerControls::ComputerControls(Window window) : m_window(std::move(window))
+{
+    Menu = new ComputerMenu(*m_window.window.menuBar(), m_window.status);
+    Menu->retranslate(m_window.LANG);
+    createMoveList();
+    createKeys();
+    createHelpPages();
+}
+
+ComputerControls::~ComputerControls()
+{
+    // The board loses the focus as the window closes, when the game the keys report to is gone.
+    delete Keys;
+}
+
+void ComputerControls::createMoveList()
+{
+    // The window grows to the right only, so that everything else stays where it was.
+    QWidget* client = m_window.window.centralWidget();
+    client->setFixedSize(client->width() + MoveListWidth, client->height());
+    Moves = new MoveList(client);
+    Moves->setGeometry(client->width() - MoveListWidth, 0, MoveListWidth, client->height());
+    Moves->setAccessibleName(computerText(ComputerText::Moves, m_window.LANG));
+    Moves->show();
+    Menu->passShortcutsFrom(*Moves);
+}
+
+void ComputerControls::createKeys()
+{
+    ImageControl& board = m_window.board;
+    Keys = new BoardKeys(board, m_window.game);
+    connect(Keys, &BoardKeys::moved, this, guard([this] {
+                showMarks();
+                if (Keys->shown())
+                    announceCursor(&m_window.board, Keys->point());
+            }));
+    // Exactly a click at the point's centre, refusals and prompts included; none on a board that
+    // a help page hides.
+    connect(Keys, &BoardKeys::pressed, this, guard([this](int point) {
+                if (!m_window.helpShown())
+                    personClicked(m_window.game.A[point].X, m_window.game.A[point].Y);
+            }));
+    describePoints(
+        board, m_window.game, m_window.LANG, [this] { return Keys->point(); },
+        [this](int point) { return pointName(point); });
+    QWidget::setTabOrder(&board, &m_window.status);
+    QWidget::setTabOrder(&m_window.status, Moves);
+}
+
+void ComputerControls::createHelpPages()
+{
+    const QList<QRgb> helpPalette{colours::White, colours::Black};
+    QWidget* client = m_window.window.centralWidget();
+    for (ImageControl*& page : ComputerHelp) {
+        page = new ImageControl(client, helpPalette);
+        page->setGeometry(0, 0, client->width() - MoveListWidth, m_window.board.height());
+        page->hide();
+        // Beneath the status box and the settings panel, as the other pages are.
+        page->stackUnder(&m_window.status);
+        connect(page, &ImageControl::doubleClicked, this,
+                guard([this] { m_window.hideOverlays(); }));
+    }
+    describeComputerHelp(ComputerHelp);
+    connect(Menu, &ComputerMenu::helpChosen, this,
+            guard([this] { m_window.showHelp(ComputerHelpPages, ComputerHelp); }));
+    // Reported as a help file of the window's is at start-up; the game goes on regardless.
+    guard([this] { m_window.loadHelp(ComputerHelpPages, ComputerHelp); })();
+}
+
+void ComputerControls::play(ComputerSettings settings, bool resume)
+{
+    m_game = std::make_unique<ComputerGame>(m_window.game, m_window.LANG, *Menu, m_window.boxes,
+                                            m_window.window, std::move(settings));
+    wire();
+    if (!resume || !m_game->resume())
+        m_game->start();
+    m_window.board.setFocus();
+}
+
+void ComputerControls::wire()
+{
+    ComputerGame* game = m_game.get();
+    const auto on = [this, game](auto signal, auto handler) {
+        connect(Menu, signal, game,
+                guard([game, handler](auto... chosen) { (game->*handler)(chosen...); }));
+    };
+    on(&ComputerMenu::takeBackChosen, &ComputerGame::takeBack);
+    on(&ComputerMenu::redoChosen, &ComputerGame::redo);
+    on(&ComputerMenu::hintChosen, &ComputerGame::findHint);
+    on(&ComputerMenu::saveChosen, &ComputerGame::save);
+    on(&ComputerMenu::openChosen, &ComputerGame::openChosen);
+    on(&ComputerMenu::copyChosen, &ComputerGame::copy);
+    on(&ComputerMenu::levelChosen, &ComputerGame::setLevel);
+    on(&ComputerMenu::colourChosen, &ComputerGame::setColour);
+    connect(game, &ComputerGame::restored, this, guard([this](Message status) {
+                m_window.hideOverlays();
+                m_window.picture.paintGame(m_window.game);
+                m_window.showMessage(status);
+            }));
+    connect(game, &ComputerGame::marksChanged, this, guard([this] {
+                showMarks();
+                announceDescriptionChange(&m_window.board);
+            }));
+    connect(game, &ComputerGame::newGameWanted, this, guard([this] { m_window.newGame(); }));
+    connect(game, &ComputerGame::turnsChanged, this, guard([this] {
+                showTurns();
+                Keys->setNames(m_game->names());
+            }));
+    connect(game, &ComputerGame::ended, this,
+            guard([this](const QString& status, const QString& box) {
+                showStatus(status);
+                m_window.boxes.message(&m_window.window, box);
+            }));
+    connect(game, &ComputerGame::said, this,
+            guard([this](const QString& text) { showStatus(text); }));
+    connect(game, &ComputerGame::message, this,
+            guard([this](const QString& text) { m_window.boxes.message(&m_window.window, text); }));
+    connect(game, &ComputerGame::error, this, m_window.reportError);
+}
+
+void ComputerControls::open(const QByteArray& record, const QString& fileName, int colour,
+                            std::optional<Level> level)
+{
+    if (m_game)
+        m_game->open(record, fileName, colour == Empty ? std::nullopt : std::optional(colour),
+                     level);
+}
+
+void ComputerControls::personClicked(int x, int y)
+{
+    if (m_game)
+        m_game->personClicked(x, y);
+}
+
+void ComputerControls::newGameStarted()
+{
+    if (m_game)
+        m_game->start();
+}
+
+void ComputerControls::retranslate()
+{
+    Menu->retranslate(m_window.LANG);
+    Moves->setAccessibleName(computerText(ComputerText::Moves, m_window.LANG));
+    if (!m_game)
+        return;
+    showTurns();
+    // The prompt speaks the new language at once.
+    if (const QString draw = m_game->drawText(); !draw.isEmpty())
+        m_window.status.setPlainText(draw);
+}
+
+void ComputerControls::stop()
+{
+    // A search must not keep the program alive once its window is gone.
+    if (m_game)
+        m_game->stop();
+}
+
+void ComputerControls::showStatus(const QString& text)
+{
+    m_window.status.setPlainText(text);
+    announceStatus(&m_window.status);
+}
+
+void ComputerControls::showMarks()
+{
+    std::vector<Mark> marks = m_game ? m_game->marks().marks(m_window.game.A) : std::vector<Mark>{};
+    if (Keys->shown())
+        marks.push_back({m_window.game.A[Keys->point()], MarkShape::Cursor});
+    m_window.picture.setMarks(marks);
+}
+
+void ComputerControls::showTurns()
+{
+    Moves->showTurns(m_game->names(), m_game->match().turns(), m_game->result());
+}
+
+std::optional<TurnChange> ComputerControls::computerTurnShown() const
+{
+    return m_game ? m_game->marks().computerTurn : std::nullopt;
+}
+
+std::optional<TurnChange> ComputerControls::hintShown() const
+{
+    return m_game ? m_game->marks().hint : std::nullopt;
+}
+
+QString ComputerControls::pointName(int point) const
+{
+    return m_game ? QString::fromStdString(m_game->names().name(point)) : QString::number(point);
+}
+
+} // namespace mlyn

@@ -1,0 +1,286 @@
+#include "computergame.h"
+
+#include "computermenu.h"
+#include "computertags.h"
+#include "guard.h"
+#include "levelsetting.h"
+#include "modalboxes.h"
+#include "nullview.h"
+#include "texts.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDate>
+#include <QGuiApplication>
+#include <cstdio>
+
+namespace mlyn {
+
+template <class Handler> auto ComputerGame::guarded(Handler handler)
+{
+    return guard([this](const QString& what) { emit error(what); }, std::move(handler));
+}
+
+ComputerGame::ComputerGame(Game& game, const QString& language, ComputerMenu& menu,
+                           ModalBoxes& boxes, QWidget& window, ComputerSettings settings)
+    : m_game(game), LANG(language), m_menu(menu), m_boxes(boxes), m_window(window), m_match(game),
+      m_names(game.A), m_files(boxes, window, language), m_chosenColour(settings.colour),
+      m_opponent(m_match, std::move(settings))
+{
+    m_menu.show(level(), computerColour());
+
+    connect(&m_opponent, &ComputerOpponent::clickPoint, this,
+            guarded([this](int point) { computerClicked(point); }));
+    connect(&m_opponent, &ComputerOpponent::hintFound, this,
+            guarded([this](const std::vector<int>& points) {
+                if (!points.empty())
+                    setMarks(m_marks.computerTurn, turnOfClicks(m_game, points, person()));
+            }));
+    connect(&m_opponent, &ComputerOpponent::failed, this, guarded([this](const QString& what) {
+        updateMenu();
+        emit message(computerText(ComputerText::SearchFailed, LANG)
+                         .arg(what.isEmpty() ? QStringLiteral("?") : what));
+    }));
+}
+
+ComputerGame::~ComputerGame() = default;
+
+int ComputerGame::person() const { return computerColour() == Red ? Blue : Red; }
+
+void ComputerGame::start()
+{
+    m_kept.forget();
+    m_match.start();
+    m_names = PointNames(m_game.A);
+    // The day the game began, however long it is kept.
+    m_match.tags()["Date"] =
+        QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")).toStdString();
+    m_opponent.setColour(m_chosenColour);
+    m_menu.show(level(), m_chosenColour);
+    setMarks(std::nullopt, std::nullopt);
+    updateMenu();
+    emit turnsChanged();
+    // Only a position set up by hand can be over before its first turn.
+    if (m_match.over())
+        announceEnd();
+    m_opponent.restart();
+}
+
+void ComputerGame::personClicked(int x, int y)
+{
+    // On the computer's turn the board is its alone.
+    if (m_opponent.hasTurn())
+        return;
+    if (m_match.over()) {
+        emit said(computerText(ComputerText::GameOver, LANG));
+        return;
+    }
+    // The marks tell what happened since the person last looked at the board.
+    setMarks(std::nullopt, std::nullopt);
+    const std::size_t before = m_match.turns().size();
+    m_match.click(x, y);
+    afterClick(before, false);
+    m_opponent.personClicked();
+}
+
+void ComputerGame::computerClicked(int point)
+{
+    const std::size_t before = m_match.turns().size();
+    if (m_match.clickPoint(point))
+        afterClick(before, true);
+}
+
+void ComputerGame::afterClick(std::size_t turnsBefore, bool byComputer)
+{
+    updateMenu();
+    if (m_match.turns().size() == turnsBefore)
+        return;
+    if (byComputer)
+        setMarks(m_match.lastTurn(), m_marks.hint);
+    keep();
+    emit turnsChanged();
+    if (m_match.over())
+        announceEnd();
+}
+
+void ComputerGame::announceEnd()
+{
+    const QString status =
+        m_match.outcome().drawn() ? drawText() : messageText(m_match.status(), LANG);
+    emit ended(status, status + QLatin1Char('\n') + endReasonText(m_match.outcome(), LANG));
+}
+
+void ComputerGame::updateMenu()
+{
+    m_menu.takeBack->setEnabled(m_match.canTakeBack(person()));
+    m_menu.redo->setEnabled(m_match.canRedo());
+}
+
+void ComputerGame::takeBack()
+{
+    if (m_match.takeBack(person()))
+        afterRestore();
+}
+
+void ComputerGame::redo()
+{
+    if (m_match.redo(person()))
+        afterRestore();
+}
+
+void ComputerGame::afterRestore()
+{
+    std::optional<TurnChange> computerTurn = m_match.lastTurn();
+    if (computerTurn && computerTurn->player != computerColour())
+        computerTurn.reset();
+    emit restored(m_match.status());
+    if (m_match.outcome().drawn())
+        emit said(drawText());
+    setMarks(computerTurn, std::nullopt);
+    updateMenu();
+    m_opponent.restart();
+    emit turnsChanged();
+    keep();
+}
+
+void ComputerGame::keep()
+{
+    if (m_match.over()) {
+        m_kept.forget();
+        return;
+    }
+    // A game without a turn, nor one to redo, is not worth a file yet.
+    if (m_match.turns().empty() && !m_match.canRedo())
+        return;
+    const std::string text = writeKeptRecord(record(), m_match.undoneTurns(), m_names);
+    // Said once: a folder that cannot be written stays so, and the game goes on regardless.
+    if (const QString why = m_kept.keep(QByteArray::fromStdString(text));
+        !why.isEmpty() && !m_keepFailed) {
+        m_keepFailed = true;
+        std::fprintf(stderr, "mlyn: the unfinished game cannot be kept in %s: %s\n",
+                     qPrintable(KeptGame::folder()), qPrintable(why));
+    }
+}
+
+QString ComputerGame::drawText() const
+{
+    return m_match.outcome().drawn() ? computerText(ComputerText::Draw, LANG) : QString();
+}
+
+QString ComputerGame::result() const
+{
+    if (!m_match.over())
+        return {};
+    return QString::fromLatin1(m_match.outcome().result()) + QLatin1Char('\n') +
+           endReasonText(m_match.outcome(), LANG);
+}
+
+GameRecord ComputerGame::record() const
+{
+    return computerRecord(m_match, computerColour(), level(),
+                          qEnvironmentVariable("USER", QStringLiteral("?")).toStdString());
+}
+
+std::variant<Match::State, QString> ComputerGame::readOnBoard(const QByteArray& bytes, bool redo,
+                                                              const QString& language) const
+{
+    auto read =
+        readRecord(std::string_view(bytes.constData(), std::size_t(bytes.size())), m_game.A);
+    if (const RecordError* error = std::get_if<RecordError>(&read))
+        return recordErrorText(*error, language);
+    Match::State& state = std::get<Match::State>(read);
+    if (!redo)
+        state.tags.erase(std::string(RedoTag));
+    else if (const std::optional<std::string> word = takeRedoTag(state, m_game.A))
+        return QStringLiteral("\"%1\" in its Redo tag is not a turn that can be played again")
+            .arg(QString::fromStdString(*word));
+    return std::move(state);
+}
+
+void ComputerGame::takeUp(Match::State state, std::optional<int> colour, std::optional<Level> level)
+{
+    const int playing = colour.value_or(computerColourOf(state.tags).value_or(computerColour()));
+    const Level chosen = level.value_or(levelOf(state.tags).value_or(this->level()));
+    m_match.install(std::move(state));
+    m_opponent.setColour(playing);
+    m_opponent.setLevel(chosen);
+    m_menu.show(chosen, playing);
+    m_names = PointNames(m_game.A);
+    afterRestore();
+}
+
+bool ComputerGame::open(const QByteArray& bytes, const QString& fileName, std::optional<int> colour,
+                        std::optional<Level> level)
+{
+    if (!m_game.hasBoard())
+        return false;
+    auto read = readOnBoard(bytes, false, LANG);
+    if (const QString* why = std::get_if<QString>(&read)) {
+        m_boxes.message(&m_window,
+                        computerText(ComputerText::OpenFailed, LANG).arg(fileName, *why));
+        return false;
+    }
+    // The game on the board stays kept, for a later start.
+    m_kept.release();
+    takeUp(std::get<Match::State>(std::move(read)), colour, level);
+    return true;
+}
+
+bool ComputerGame::resume()
+{
+    if (!m_game.hasBoard())
+        return false;
+    while (const std::optional<QByteArray> bytes = m_kept.takeUp()) {
+        // Said on stderr, where English is read.
+        auto read = readOnBoard(*bytes, true, QStringLiteral("en"));
+        if (Match::State* state = std::get_if<Match::State>(&read)) {
+            const std::optional<int> colour = computerColourOf(state->tags);
+            const std::optional<Level> level = levelOf(state->tags);
+            takeUp(std::move(*state), colour, level);
+            return true;
+        }
+        m_kept.setAside(std::get<QString>(read));
+    }
+    return false;
+}
+
+void ComputerGame::save() { m_files.save(writeRecord(record(), m_names)); }
+
+void ComputerGame::openChosen()
+{
+    if (const auto chosen = m_files.chooseToOpen())
+        open(chosen->first, chosen->second, std::nullopt, std::nullopt);
+}
+
+void ComputerGame::copy()
+{
+    QGuiApplication::clipboard()->setText(QString::fromStdString(writeRecord(record(), m_names)));
+}
+
+void ComputerGame::findHint() { m_opponent.findHint(); }
+
+void ComputerGame::setLevel(Level level)
+{
+    m_opponent.setLevel(level);
+    m_menu.show(level, computerColour());
+    storeLevel(level);
+    keep();
+}
+
+void ComputerGame::setColour(int colour)
+{
+    m_chosenColour = colour;
+    m_menu.show(level(), colour);
+    if (colour == computerColour())
+        return;
+    m_opponent.setColour(colour);
+    emit newGameWanted();
+}
+
+void ComputerGame::setMarks(std::optional<TurnChange> computerTurn, std::optional<TurnChange> hint)
+{
+    m_marks = {computerTurn, hint};
+    emit marksChanged();
+}
+
+} // namespace mlyn

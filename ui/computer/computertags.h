@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine.h"
+#include "gamerecord.h"
+
+#include <optional>
+#include <string>
+
+namespace mlyn {
+
+// The record of a match against the computer, as Save writes it: its tags, with the players
+// where it names none (the computer as "Mlyn <level>", the person as `person`), the Level and
+// Computer tags, and the Result.
+GameRecord computerRecord(const Match& match, int computerColour, Level level,
+                          const std::string& person);
+// The colour and level a record's Computer and Level tags name; none where they name none.
+std::optional<int> computerColourOf(const Tags& tags);
+std::optional<Level> levelOf(const Tags& tags);
+
+} // namespace mlyn
