@@ -62,6 +62,11 @@ int Game::toAct() const
 {
     if (const int mill = takeOwedBy(); mill != Empty)
         return mill;
+    return toActAt(POLOZENE);
+}
+
+int Game::toActAt(int POLOZENE)
+{
     if (POLOZENE < Placements)
         return POLOZENE % 2 == 0 ? Blue : Red;
     return POLOZENE % 2 == 1 ? Blue : Red;

@@ -60,6 +60,8 @@ public:
     // The player whose click the game waits for: the owner of a mill that still has to take a
     // stone, else the one whose turn the count of placements gives.
     int toAct() const;
+    // The player whose turn POLOZENE gives, a take owed aside.
+    static int toActAt(int POLOZENE);
 
     // The winner announced for the current state: Blue, Red, or Empty for none yet. When the
     // tests for both players' wins pass (both blocked, say), the later announcement, blue's,

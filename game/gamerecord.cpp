@@ -179,6 +179,8 @@ Unnumbered withoutNumber(std::string_view word)
     return {word.substr(dots), dots - digits >= 3};
 }
 
+std::size_t bytesOf(const Tags::value_type& tag) { return tag.first.size() + tag.second.size(); }
+
 // The tags' names and values together, a name given again counting with its last value only.
 class TagBudget {
 public:
@@ -186,8 +188,7 @@ public:
     bool fits(const Tags& tags, std::string_view name, std::string_view value)
     {
         const auto found = tags.find(name);
-        const std::size_t without =
-            found == tags.end() ? m_used : m_used - found->first.size() - found->second.size();
+        const std::size_t without = found == tags.end() ? m_used : m_used - bytesOf(*found);
         if (without + name.size() + value.size() > MaxTagBytes)
             return false;
         m_used = without + name.size() + value.size();
@@ -273,19 +274,20 @@ void GameRecord::setTag(std::string_view name, std::string_view value)
 std::string writeRecord(const GameRecord& record, const PointNames& names)
 {
     // What the reader would refuse is left out, the largest tags first.
-    std::vector<const Tags::value_type*> bySize;
     std::size_t used = 0;
-    for (const auto& tag : record.tags) {
-        bySize.push_back(&tag);
-        used += tag.first.size() + tag.second.size();
-    }
-    std::stable_sort(bySize.begin(), bySize.end(), [](const auto* a, const auto* b) {
-        return a->first.size() + a->second.size() > b->first.size() + b->second.size();
-    });
+    for (const auto& tag : record.tags)
+        used += bytesOf(tag);
     std::vector<std::string_view> left;
-    for (auto tag = bySize.begin(); used > MaxTagBytes; ++tag) {
-        used -= (*tag)->first.size() + (*tag)->second.size();
-        left.push_back((*tag)->first);
+    if (used > MaxTagBytes) {
+        std::vector<const Tags::value_type*> bySize;
+        for (const auto& tag : record.tags)
+            bySize.push_back(&tag);
+        std::stable_sort(bySize.begin(), bySize.end(),
+                         [](const auto* a, const auto* b) { return bytesOf(*a) > bytesOf(*b); });
+        for (auto tag = bySize.begin(); used > MaxTagBytes; ++tag) {
+            used -= bytesOf(**tag);
+            left.push_back((*tag)->first);
+        }
     }
     std::string text;
     const auto write = [&](const std::string& name, const std::string& value) {

@@ -73,9 +73,8 @@ std::optional<std::string> takeRedoTag(Match::State& state, const Board& board);
 // Reads a record and plays its turns on `board`'s points from the start, no stone on them, through
 // a match's own door, so that the match handed back is the game exactly as the rules made it: its
 // turns, its tags (a name given twice keeps its last value) and its outcome. Turn numbers, the
-// result at the end,
-// "{...}" comments and any spacing between turns are optional; "..." after a number or alone
-// says that red's turn follows.
+// result at the end, "{...}" comments and any spacing between turns are optional; "..." after a
+// number or alone says that red's turn follows.
 std::variant<Match::State, RecordError> readRecord(std::string_view text, const Board& board);
 
 } // namespace mlyn

@@ -12,25 +12,6 @@ using Position = Match::Position;
 
 std::uint32_t bit(int point) { return std::uint32_t(1) << point; }
 
-TurnChange changeOf(const Position& before, const Position& after)
-{
-    TurnChange change;
-    change.player = before.toAct();
-    const std::uint32_t mine = change.player == Blue ? before.blue : before.red;
-    const std::uint32_t mineAfter = change.player == Blue ? after.blue : after.red;
-    const std::uint32_t theirs = change.player == Blue ? before.red : before.blue;
-    const std::uint32_t theirsAfter = change.player == Blue ? after.red : after.blue;
-    for (int p = 1; p <= PointCount; ++p) {
-        if ((mineAfter & ~mine) & bit(p))
-            change.to = p;
-        if ((mine & ~mineAfter) & bit(p))
-            change.from = p;
-        if ((theirs & ~theirsAfter) & bit(p))
-            change.taken = p;
-    }
-    return change;
-}
-
 // Why the loser of a won game lost.
 Ending endingOf(const Game& game, int loser)
 {
@@ -51,13 +32,6 @@ std::string_view Outcome::result() const
     if (!over())
         return "*";
     return winner == Blue ? "1-0" : winner == Red ? "0-1" : "1/2-1/2";
-}
-
-int Match::Position::toAct() const
-{
-    if (POLOZENE < Placements)
-        return POLOZENE % 2 == 0 ? Blue : Red;
-    return POLOZENE % 2 == 1 ? Blue : Red;
 }
 
 Match::Position positionOf(const Game& game)
@@ -147,7 +121,7 @@ void Match::settle()
     // the game where it was.
     if (now.POLOZENE == last.POLOZENE && now.stones() == last.stones())
         return;
-    const TurnChange turn = changeOf(last, now);
+    const TurnChange turn = changeOf(stateAt(*m_game, last).A, m_game->A, last.toAct());
     m_state.turns.push_back(turn);
     m_state.starts.push_back(now);
     // The turn taken back made again keeps the ones after it for redo; any other forgets them.

@@ -62,7 +62,7 @@ public:
         std::int8_t Z2 = 0;
 
         // The side whose turn starts here.
-        int toAct() const;
+        int toAct() const { return Game::toActAt(POLOZENE); }
         // In hand and on the board, both sides together: it falls with every take.
         int stones() const { return HRAC1 + HRAC2; }
         bool moving() const { return POLOZENE > Placements; }
