@@ -154,7 +154,7 @@ int main(int argc, char** argv)
 
     if (endgames && !fixedDepth) {
         EndgameTables tables(topologyOf(board));
-        tables.solve(nullptr, 4);
+        tables.solve(nullptr, 7);
         for (auto [b, r] : {std::pair{3, 3}, {4, 3}, {3, 4}})
             std::printf("endgame %d v %d: solved %d checksum %016llx\n", b, r, tables.solved(b, r),
                         static_cast<unsigned long long>(checksum(tables, b, r)));

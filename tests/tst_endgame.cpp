@@ -1,4 +1,6 @@
+#include "endgame/endgameclass.h"
 #include "endgame/endgametables.h"
+#include "endgame/symmetries.h"
 #include "nullview.h"
 #include "topology.h"
 
@@ -263,11 +265,17 @@ QString checkClass(const EndgameTables& tables, const Rules& rules, int blueSton
 
 // The optimised build checks every position; the debug and sanitizer builds, some 100 000 of
 // each board's 5.4 million, and stop a solve less often.
-#ifdef NDEBUG
+// Above three against three, a sample; the debug and sanitizer builds leave out the classes of
+// eight stones, which take them minutes to solve.
+#if defined(NDEBUG) && !defined(__SANITIZE_THREAD__)
 constexpr int CheckStride = 1;
+constexpr int LargerStride = 211;
+constexpr int LargestChecked = 8;
 constexpr std::chrono::milliseconds Slice{5};
 #else
 constexpr int CheckStride = 53;
+constexpr int LargerStride = 4999;
+constexpr int LargestChecked = 7;
 constexpr std::chrono::milliseconds Slice{25};
 #endif
 
@@ -370,11 +378,13 @@ private slots:
     void knownPositions();
     void wholeTableAgreesWithItsTurns_data();
     void wholeTableAgreesWithItsTurns();
-    void fourAgainstThree_data();
-    void fourAgainstThree();
+    void largerClasses_data();
+    void largerClasses();
     void stopLeavesNothingHalfSolved();
     void stoppedOftenSolvesTheSame();
     void outsideTheClasses();
+    void symmetries_data();
+    void symmetries();
 
 private:
     Topology m_standard;
@@ -389,8 +399,8 @@ void TestEndgame::initTestCase()
     m_odd = topologyOf(oddBoard());
     m_standardTables = std::make_unique<EndgameTables>(m_standard);
     m_oddTables = std::make_unique<EndgameTables>(m_odd);
-    QVERIFY(m_standardTables->solve(nullptr, 3));
-    QVERIFY(m_oddTables->solve(nullptr, 3));
+    QVERIFY(m_standardTables->solve(nullptr, 6));
+    QVERIFY(m_oddTables->solve(nullptr, 6));
     QVERIFY(m_standardTables->solved(3, 3));
     QVERIFY(!m_standardTables->solved(4, 3));
 }
@@ -529,38 +539,38 @@ void TestEndgame::wholeTableAgreesWithItsTurns()
           CheckStride, tally.wins, tally.losses, tally.draws, tally.longestWin);
 }
 
-void TestEndgame::fourAgainstThree_data()
+void TestEndgame::largerClasses_data()
 {
     QTest::addColumn<bool>("odd");
     QTest::addColumn<int>("blueStones");
     QTest::addColumn<int>("redStones");
-    QTest::newRow("standard board, four blue") << false << 4 << 3;
-    // Read from four against three with the colours swapped.
-    QTest::newRow("standard board, four red") << false << 3 << 4;
-    QTest::newRow("odd board, four blue") << true << 4 << 3;
-    // Solved on its own: a tie of blocks goes to blue there.
-    QTest::newRow("odd board, four red") << true << 3 << 4;
+    for (bool odd : {false, true}) {
+        const char* board = odd ? "odd board" : "standard board";
+        for (const auto& [blue, red] : ClassStones) {
+            if (blue + red > 6 && (blue + red <= 7 || LargestChecked > 7))
+                QTest::addRow("%s, %d v %d", board, blue, red) << odd << blue << red;
+        }
+    }
 }
 
-// Four against three and three against four take seconds to solve and a minute to check, so
-// only when asked for.
-void TestEndgame::fourAgainstThree()
+// The classes above three against three, solved in slices so that the check covers going on after
+// a stop in every stage, and a sample of each checked: one position in so many, which covers
+// every blue set and reaches into every class below.
+void TestEndgame::largerClasses()
 {
-    if (qEnvironmentVariableIsEmpty("MLYN_ENDGAME_FOUR"))
-        QSKIP("set MLYN_ENDGAME_FOUR=1 to solve and check four against three");
     QFETCH(bool, odd);
     QFETCH(int, blueStones);
     QFETCH(int, redStones);
     EndgameTables& tables = odd ? *m_oddTables : *m_standardTables;
-    // In slices, so that the check covers going on after a stop in every stage.
-    solveInSlices(tables, 4);
+    solveInSlices(tables, LargestChecked);
     QVERIFY(tables.solved(blueStones, redStones));
     Tally tally;
     const QString fault = checkClass(tables, Rules(odd ? m_odd : m_standard), blueStones, redStones,
-                                     CheckStride, tally);
+                                     LargerStride, tally);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    QVERIFY(tally.wins > 0 && tally.losses > 0);
     qInfo("%d against %d, one position in %d: %ld won, %ld lost, %ld drawn, longest win %d",
-          blueStones, redStones, CheckStride, tally.wins, tally.losses, tally.draws,
+          blueStones, redStones, LargerStride, tally.wins, tally.losses, tally.draws,
           tally.longestWin);
 }
 
@@ -595,7 +605,7 @@ void TestEndgame::stopLeavesNothingHalfSolved()
 void TestEndgame::stoppedOftenSolvesTheSame()
 {
     EndgameTables tables(m_odd);
-    const int stops = solveInSlices(tables, 3);
+    const int stops = solveInSlices(tables, 6);
     QVERIFY(tables.solved(3, 3));
     qInfo("stopped %d times", stops);
     const QString fault =
@@ -615,7 +625,9 @@ void TestEndgame::stoppedOftenSolvesTheSame()
 void TestEndgame::outsideTheClasses()
 {
     const EndgameTables& tables = *m_standardTables;
-    QCOMPARE(tables.probe(pointsOf("1 2 3 4 5"), pointsOf("9 16 20"), Blue).kind,
+    QCOMPARE(tables.probe(pointsOf("1 2 3 4 5 6"), pointsOf("9 16 20"), Blue).kind,
+             EndgameValue::Unknown);
+    QCOMPARE(tables.probe(pointsOf("1 2 3 4 5"), pointsOf("9 16 20 21"), Red).kind,
              EndgameValue::Unknown);
     QCOMPARE(tables.probe(pointsOf("1 2"), pointsOf("9 16 20"), Blue).kind, EndgameValue::Unknown);
     QCOMPARE(tables.probe(pointsOf("1 2 3"), pointsOf("3 16 20"), Blue).kind,
@@ -624,6 +636,38 @@ void TestEndgame::outsideTheClasses()
              EndgameValue::Unknown);
     QCOMPARE(tables.probe(pointsOf("1 2 3") | PointSet{1} << 30, pointsOf("9 16 20"), Blue).kind,
              EndgameValue::Unknown);
+}
+
+void TestEndgame::symmetries_data()
+{
+    QTest::addColumn<bool>("odd");
+    QTest::addColumn<int>("count");
+    // The square's turns and mirrors, each also with the rings turned inside out.
+    QTest::newRow("standard board") << false << 16;
+    // Its lone points, each on lines of its own, could trade places in more ways than a table
+    // folds: the identity alone.
+    QTest::newRow("odd board") << true << 1;
+}
+
+// Each symmetry takes the lines of a mill to lines of a mill and neighbours to neighbours; the
+// tables' agreement with their turns above stands behind the rest.
+void TestEndgame::symmetries()
+{
+    QFETCH(bool, odd);
+    QFETCH(int, count);
+    const Topology& t = odd ? m_odd : m_standard;
+    const Symmetries s(t);
+    QCOMPARE(s.size(), count);
+    for (int g = 0; g < s.size(); ++g) {
+        QCOMPARE(s.apply(s.inverse(g), s.apply(g, AllPoints >> 3)), AllPoints >> 3);
+        for (int p = 0; p < PointCount; ++p) {
+            const int q = s.map(g)[p];
+            QCOMPARE(s.apply(g, t.neighbours[p]), t.neighbours[q]);
+            const PointSet lines[] = {s.apply(g, t.row[p]), s.apply(g, t.column[p])};
+            QVERIFY(std::is_permutation(std::begin(lines), std::end(lines),
+                                        std::begin({t.row[q], t.column[q]})));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestEndgame)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "codes.h"
+#include "positionindex.h"
 
 #include <array>
 #include <atomic>
@@ -13,23 +14,31 @@ namespace mlyn {
 struct EndgameClass {
     int blue = 0;
     int red = 0;
-    std::uint32_t redSets = 0; // the red sets that fit beside one blue set
+    ClassIndex index;
     Codes values;
-    // Some position or turn of the class left both players blocked at once, which the game
-    // judges for blue: only then do the colours matter.
+    // Some position or turn of the class, or of a class below it, left both players blocked at
+    // once, which the game judges for blue: only then do the colours matter.
     bool tieSeen = false;
-    // Three against four read from four against three with the colours swapped.
+    // Read from the class with the colours swapped, which is solved in its place.
     bool mirrored = false;
-    // Wins too long for a byte: the class stays unsolved.
+    // Wins too long for a code: the class stays unsolved.
     bool beyondReach = false;
     std::atomic<bool> ready{false};
 };
 
 // The classes, in the order they depend on each other: a take in four against three lands in
-// three against three.
-inline constexpr std::array<std::array<int, 2>, 3> ClassStones{{{3, 3}, {4, 3}, {3, 4}}};
-inline constexpr std::size_t ThreeThree = 0;
-inline constexpr std::size_t FourThree = 1;
-inline constexpr std::size_t ThreeFour = 2;
+// three against three, one in four against four in four against three or three against four.
+inline constexpr std::array<std::array<int, 2>, 6> ClassStones{
+    {{3, 3}, {4, 3}, {3, 4}, {4, 4}, {5, 3}, {3, 5}}};
+
+// The class of these stones, or -1.
+inline constexpr int classOf(int blueStones, int redStones)
+{
+    for (std::size_t c = 0; c < ClassStones.size(); ++c) {
+        if (ClassStones[c][0] == blueStones && ClassStones[c][1] == redStones)
+            return static_cast<int>(c);
+    }
+    return -1;
+}
 
 } // namespace mlyn

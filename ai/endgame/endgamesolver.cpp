@@ -40,7 +40,7 @@ void EndgameSolver::start(const Topology& topology, const std::atomic<bool>* sto
 
 const EndgameTables* EndgameSolver::ready() const
 {
-    return m_tables && m_tables->solved(Stones, Stones) ? m_tables.get() : nullptr;
+    return m_tables && m_tables->solved(3, 3) ? m_tables.get() : nullptr;
 }
 
 void EndgameSolver::reset()

@@ -14,8 +14,8 @@ namespace mlyn {
 // touches only the tables, which it publishes class by class.
 class EndgameSolver {
 public:
-    // The most stones a side of the endgames solved: four against three takes seconds.
-    static constexpr int Stones = 3;
+    // The most stones on the board of the endgames solved.
+    static constexpr int Stones = 8;
 
     EndgameSolver() = default;
     ~EndgameSolver();
@@ -26,7 +26,7 @@ public:
     // caller's thread instead, until `stop` is set.
     void start(const Topology& topology, const std::atomic<bool>* stop);
     bool started() const { return m_tables != nullptr; }
-    // The tables once solved, else null.
+    // The tables once the first class is solved, else null; the search asks them class by class.
     const EndgameTables* ready() const;
     // Stops and joins the solving thread and drops the tables, for another board.
     void reset();

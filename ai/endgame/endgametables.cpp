@@ -4,38 +4,41 @@
 #include "game.h"
 #include "positionindex.h"
 #include "retrogradesolver.h"
+#include "symmetries.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace mlyn {
 
 namespace {
 
-int classOf(int blueStones, int redStones)
-{
-    for (std::size_t c = 0; c < ClassStones.size(); ++c) {
-        if (ClassStones[c][0] == blueStones && ClassStones[c][1] == redStones)
-            return static_cast<int>(c);
-    }
-    return -1;
-}
+int opponent(int side) { return side == Blue ? Red : Blue; }
 
 } // namespace
 
 struct EndgameTables::Impl {
-    explicit Impl(const Topology& t) : topology(t), solver(topology, index)
+    explicit Impl(const Topology& t) : topology(t), symmetries(topology), solver(topology, index)
     {
+        for (int k = 3; k <= MaxEndgameStones; ++k)
+            orbits[k].emplace(index, symmetries, k);
         for (std::size_t c = 0; c < tables.size(); ++c) {
             EndgameClass& table = tables[c];
             table.blue = ClassStones[c][0];
             table.red = ClassStones[c][1];
-            table.redSets = index.binomial(PointCount - table.blue, table.red);
+            table.index = {.index = &index,
+                           .symmetries = &symmetries,
+                           .orbits = &*orbits[table.blue],
+                           .red = table.red,
+                           .redSets = index.binomial(PointCount - table.blue, table.red)};
         }
     }
 
     Topology topology;
+    Symmetries symmetries;
     PositionIndex index;
+    std::array<std::optional<BlueOrbits>, MaxEndgameStones + 1> orbits;
     std::array<EndgameClass, ClassStones.size()> tables;
     RetrogradeSolver solver;
 };
@@ -49,22 +52,30 @@ bool EndgameTables::solve(const std::atomic<bool>* stop, int mostStones)
     auto& tables = m_impl->tables;
     for (std::size_t c = 0; c < tables.size(); ++c) {
         EndgameClass& t = tables[c];
-        if (t.ready.load(std::memory_order_acquire) || t.beyondReach ||
-            std::max(t.blue, t.red) > mostStones)
+        if (t.ready.load(std::memory_order_acquire) || t.beyondReach || t.blue + t.red > mostStones)
             continue;
-        // Four against three is needed below three against four.
-        if (c == ThreeFour && !tables[FourThree].ready.load(std::memory_order_acquire))
+        // A class below not solved leaves this one unsolved too.
+        const auto below = [&](int blue, int red) {
+            const int l = classOf(blue, red);
+            return l < 0 || tables[l].ready.load(std::memory_order_acquire);
+        };
+        if (!below(t.blue - 1, t.red) || !below(t.blue, t.red - 1))
             continue;
-        // Unless a tie between blocked players went to blue somewhere, three against four is
-        // four against three with the colours swapped.
-        if (c == ThreeFour && !tables[ThreeThree].tieSeen && !tables[FourThree].tieSeen) {
-            t.mirrored = true;
-            t.ready.store(true, std::memory_order_release);
-            continue;
+        // Unless a tie between blocked players went to blue somewhere, three against more is more
+        // against three with the colours swapped.
+        if (t.blue < t.red) {
+            const EndgameClass& swapped = tables[classOf(t.red, t.blue)];
+            if (!swapped.ready.load(std::memory_order_acquire))
+                continue;
+            if (!swapped.tieSeen) {
+                t.mirrored = true;
+                t.ready.store(true, std::memory_order_release);
+                continue;
+            }
         }
         if (stop != nullptr && stop->load(std::memory_order_relaxed))
             return false;
-        switch (m_impl->solver.solve(c, t, tables[ThreeThree], stop)) {
+        switch (m_impl->solver.solve(c, tables, stop)) {
         case RetrogradeSolver::Outcome::Solved:
             break;
         case RetrogradeSolver::Outcome::Stopped:
@@ -84,6 +95,40 @@ bool EndgameTables::solved(int blueStones, int redStones) const
     return c >= 0 && m_impl->tables[c].ready.load(std::memory_order_acquire);
 }
 
+EndgameTables::Figures EndgameTables::figures(int blueStones, int redStones) const
+{
+    Figures f;
+    int c = classOf(blueStones, redStones);
+    if (c < 0 || !m_impl->tables[c].ready.load(std::memory_order_acquire))
+        return f;
+    if (m_impl->tables[c].mirrored)
+        c = classOf(redStones, blueStones);
+    const EndgameClass& t = m_impl->tables[c];
+    const BlueOrbits& orbits = *t.index.orbits;
+    const auto& redSets = m_impl->index.sets(t.red);
+    for (std::uint32_t b = 0; b < orbits.size(); ++b) {
+        const Beside beside = besideOf(orbits.first(b));
+        for (std::uint32_t r = 0; r < t.index.redSets; ++r) {
+            const PointSet red = PositionIndex::redAt(redSets[r], beside);
+            if (t.index.firstRed(b, red) != red)
+                continue;
+            for (std::uint32_t i = (b * t.index.redSets + r) << 1, end = i + 2; i < end; ++i) {
+                const Code code = t.values[i];
+                ++f.positions;
+                if (code < Resolved) {
+                    ++f.draws;
+                } else if (isWin(code)) {
+                    ++f.wins;
+                    f.longestWin = std::max(f.longestWin, turnsOf(code));
+                } else {
+                    ++f.losses;
+                }
+            }
+        }
+    }
+    return f;
+}
+
 EndgameValue EndgameTables::probe(PointSet blue, PointSet red, int sideToMove) const
 {
     if ((blue & red) != 0 || ((blue | red) & ~AllPoints) != 0 ||
@@ -96,11 +141,11 @@ EndgameValue EndgameTables::probe(PointSet blue, PointSet red, int sideToMove) c
     if (!t->ready.load(std::memory_order_acquire))
         return {};
     if (t->mirrored) {
+        t = &m_impl->tables[classOf(t->red, t->blue)];
         std::swap(blue, red);
-        sideToMove = sideToMove == Blue ? Red : Blue;
-        t = &m_impl->tables[FourThree];
+        sideToMove = opponent(sideToMove);
     }
-    const Code code = t->values[m_impl->index.indexOf(t->redSets, blue, red, sideToMove)];
+    const Code code = t->values[t->index.entryOf(blue, red, sideToMove)];
     if (code < Resolved)
         return {EndgameValue::Draw, 0};
     return {isWin(code) ? EndgameValue::Win : EndgameValue::Loss, turnsOf(code)};

@@ -18,8 +18,9 @@ struct EndgameValue {
     int turns = 0;
 };
 
-// Moving-phase endgames solved by retrograde analysis on one board's topology: three stones
-// against three, and four against three either way when they fit the budget.
+// Moving-phase endgames solved by retrograde analysis on one board's topology: every class of at
+// most eight stones on the board with three a side at least (three against three, four against
+// three either way, four against four, five against three either way).
 class EndgameTables {
 public:
     explicit EndgameTables(const Topology& topology);
@@ -27,14 +28,24 @@ public:
     EndgameTables(const EndgameTables&) = delete;
     EndgameTables& operator=(const EndgameTables&) = delete;
 
-    // Solves every class not solved yet, of at most `mostStones` stones a side. Returns false,
-    // leaving the class in hand unsolved, when `stop` was set meanwhile; the classes solved
-    // before it stay, and the next call goes on where this one stopped. On the standard board three
-    // against three takes some tenths of a second, four against three (which brings three against
-    // four along) a few seconds. A class whose wins run longer than 95 turns stays unsolved. One
-    // thread at a time may solve.
-    bool solve(const std::atomic<bool>* stop = nullptr, int mostStones = 4);
+    // Solves every class not solved yet, of at most `mostStones` stones on the board. Returns
+    // false, leaving the class in hand unsolved, when `stop` was set meanwhile; the classes solved
+    // before it stay, and the next call goes on where this one stopped. On the standard board,
+    // whose sixteen symmetries each table folds into one, three against three takes a tenth of a
+    // second and all of them some seconds. One thread at a time may solve.
+    bool solve(const std::atomic<bool>* stop = nullptr, int mostStones = 8);
     bool solved(int blueStones, int redStones) const;
+
+    // What a solved class holds: the positions it keeps (one of each set of symmetric ones) and
+    // how they end for the side to move.
+    struct Figures {
+        std::uint64_t positions = 0;
+        std::uint64_t wins = 0;
+        std::uint64_t losses = 0;
+        std::uint64_t draws = 0;
+        int longestWin = 0;
+    };
+    Figures figures(int blueStones, int redStones) const;
 
     // sideToMove is Blue or Red (the owner codes of game.h). Allocates nothing; safe to call
     // from any thread, also while another thread solves.

@@ -38,11 +38,31 @@ PositionIndex::PositionIndex()
     }
 }
 
-std::uint32_t PositionIndex::indexOf(std::uint32_t redSets, PointSet blue, PointSet red,
-                                     int side) const
+BlueOrbits::BlueOrbits(const PositionIndex& index, const Symmetries& symmetries, int stones)
 {
-    const std::uint32_t at = rank(blue) * redSets + rankRedBeside(red, blue);
-    return at << 1 | (side == Red ? 1u : 0u);
+    constexpr std::uint32_t None = ~std::uint32_t{0};
+    const auto& sets = index.sets(stones);
+    m_orbit.assign(sets.size(), None);
+    m_toFirst.assign(sets.size(), 0);
+    m_keepingAt.push_back(0);
+    // By rank, so that the first set met of an orbit is its first by rank as well.
+    for (std::uint32_t r = 0; r < sets.size(); ++r) {
+        if (m_orbit[r] != None)
+            continue;
+        const auto orbit = static_cast<std::uint32_t>(m_first.size());
+        m_first.push_back(sets[r]);
+        for (int g = 0; g < symmetries.size(); ++g) {
+            const PointSet image = symmetries.apply(g, sets[r]);
+            if (image == sets[r])
+                m_keeping.push_back(static_cast<std::uint8_t>(g));
+            const std::uint32_t at = index.rank(image);
+            if (m_orbit[at] == None) {
+                m_orbit[at] = orbit;
+                m_toFirst[at] = static_cast<std::uint8_t>(symmetries.inverse(g));
+            }
+        }
+        m_keepingAt.push_back(static_cast<std::uint32_t>(m_keeping.size()));
+    }
 }
 
 } // namespace mlyn

@@ -24,7 +24,19 @@ bool stopped(const std::atomic<bool>* stop)
     return stop != nullptr && stop->load(std::memory_order_relaxed);
 }
 
+// The entries of a table that stand for no position of their own: a red set that another of its
+// images stands for. No position leads to them, so they never resolve.
+constexpr Code Unused = Resolved - 1;
+
 } // namespace
+
+// A class below the one in hand, where a take leads: the side that lost the stone is to move
+// there. Read from the class with the colours swapped when it is mirrored.
+struct RetrogradeSolver::Lower {
+    const EndgameClass* stored = nullptr;
+    bool swapped = false;
+    int victim = Empty;
+};
 
 // The class being solved, kept from one call to the next.
 struct RetrogradeSolver::Work {
@@ -37,9 +49,19 @@ struct RetrogradeSolver::Work {
     int turns = 1;          // of the positions that this round passes back
     bool roundOpen = false; // the round has begun
     bool takesNow = false;  // the round has done its own class and goes on with takes
+    std::size_t lower = 0;  // the class below whose takes the round passes back
     std::uint32_t next = 0; // the block or the entry to go on with
-    // The resolved positions of three against three that a take leads to, by turns.
-    std::vector<std::vector<std::uint32_t>> below;
+    std::vector<Lower> lowers;
+    // Of each class below, its resolved positions that a take leads to, by turns.
+    std::vector<std::vector<std::vector<std::uint32_t>>> below;
+
+    std::size_t deepest() const
+    {
+        std::size_t d = 0;
+        for (const auto& lists : below)
+            d = std::max(d, lists.size());
+        return d;
+    }
 };
 
 RetrogradeSolver::RetrogradeSolver(const Topology& topology, const PositionIndex& index)
@@ -51,32 +73,50 @@ RetrogradeSolver::~RetrogradeSolver() = default;
 
 void RetrogradeSolver::drop() { m_work.reset(); }
 
-RetrogradeSolver::Outcome RetrogradeSolver::solve(std::size_t c, EndgameClass& t,
-                                                  const EndgameClass& lower,
+RetrogradeSolver::Outcome RetrogradeSolver::solve(std::size_t c, std::span<EndgameClass> tables,
                                                   const std::atomic<bool>* stop)
 {
+    EndgameClass& t = tables[c];
     if (!m_work || m_work->c != c) {
         m_work = std::make_unique<Work>();
-        m_work->c = c;
-        m_work->values.size =
-            2 * t.redSets * static_cast<std::uint32_t>(m_index.sets(t.blue).size());
-        m_work->values.data.reset(new Code[m_work->values.size]);
+        Work& w = *m_work;
+        w.c = c;
+        w.values.size = t.index.entries();
+        w.values.data.reset(new Code[w.values.size]);
+        // A take by red leaves blue a stone less, one by blue red a stone less; below three the
+        // game is over, which the first round sees.
+        for (const auto [blue, red, victim] :
+             {std::array{t.blue - 1, t.red, int(Blue)}, std::array{t.blue, t.red - 1, int(Red)}}) {
+            const int below = classOf(blue, red);
+            if (below < 0)
+                continue;
+            const EndgameClass& l = tables[below];
+            const bool swapped = l.mirrored;
+            w.lowers.push_back({swapped ? &tables[classOf(red, blue)] : &l, swapped, victim});
+            w.tieSeen |= l.tieSeen;
+        }
+        w.below.resize(w.lowers.size());
     }
     Work& w = *m_work;
     if (w.stage == Work::FirstRound) {
         if (!firstRound(w, t, stop))
             return Outcome::Stopped;
         w.stage = Work::Below;
+        w.lower = 0;
         w.next = 0;
     }
     if (w.stage == Work::Below) {
-        if (!gatherBelow(w, t, lower, stop))
+        if (!gatherBelow(w, stop))
             return Outcome::Stopped;
         w.stage = Work::Rounds;
         w.next = 0;
     }
-    if (const Outcome o = rounds(w, t, lower, stop); o != Outcome::Solved)
+    if (const Outcome o = rounds(w, t, stop); o != Outcome::Solved)
         return o;
+    for (std::uint32_t i = 0; i < w.values.size; ++i) {
+        if (w.values[i] < Resolved)
+            w.values[i] = Drawn;
+    }
     t.values = std::move(w.values);
     t.tieSeen = w.tieSeen;
     m_work.reset();
@@ -87,82 +127,92 @@ RetrogradeSolver::Outcome RetrogradeSolver::solve(std::size_t c, EndgameClass& t
 bool RetrogradeSolver::firstRound(Work& w, const EndgameClass& t,
                                   const std::atomic<bool>* stop) const
 {
-    const auto& blueSets = m_index.sets(t.blue);
+    const ClassIndex& ci = t.index;
     const auto& redSets = m_index.sets(t.red);
-    const std::uint32_t block = 2 * t.redSets; // the positions of one blue set
-    for (std::uint32_t b = w.next; b < blueSets.size(); ++b) {
+    const std::uint32_t block = 2 * ci.redSets; // the positions of one blue set
+    for (std::uint32_t b = w.next; b < ci.orbits->size(); ++b) {
         if (stopped(stop)) {
             w.next = b;
             return false;
         }
-        const PointSet blue = blueSets[b];
+        const PointSet blue = ci.orbits->first(b);
         const Beside beside = besideOf(blue);
         const PointSet blueReach = m_topology.reach(blue);
-        for (std::uint32_t r = 0, index = b * block; r < t.redSets; ++r, index += 2)
-            firstValues(w, index, blue, PositionIndex::redAt(redSets[r], beside), blueReach);
+        const bool kept = ci.orbits->keeping(b).size() > 1;
+        for (std::uint32_t r = 0, index = b * block; r < ci.redSets; ++r, index += 2) {
+            const PointSet red = PositionIndex::redAt(redSets[r], beside);
+            if (kept && ci.firstRed(b, red) != red) {
+                w.values[index] = w.values[index + 1] = Unused;
+                continue;
+            }
+            firstValues(w, index, blue, red, blueReach, ci.images(b, red));
+        }
     }
     return true;
 }
 
-// The resolved positions of the class below that a take leads to, listed by their turns.
-bool RetrogradeSolver::gatherBelow(Work& w, const EndgameClass& t, const EndgameClass& lower,
-                                   const std::atomic<bool>* stop) const
+// The resolved positions of the classes below that a take leads to, listed by their turns.
+bool RetrogradeSolver::gatherBelow(Work& w, const std::atomic<bool>* stop) const
 {
-    // The side that loses a stone by a take: blue from four against three, red from three
-    // against four.
-    const int victim = t.blue > t.red ? Blue : t.red > t.blue ? Red : Empty;
-    const std::uint32_t parity = victim == Red ? 1 : 0;
-    for (std::uint32_t i = std::max(w.next, parity); victim != Empty && i < lower.values.size;
-         i += 2) {
-        if ((i >> 1) % 65536 == 0 && stopped(stop)) {
-            w.next = i;
-            return false;
+    for (; w.lower < w.lowers.size(); ++w.lower, w.next = 0) {
+        const Lower& l = w.lowers[w.lower];
+        auto& lists = w.below[w.lower];
+        // The side to move there lost the stone; as the stored class has it.
+        const int toMove = l.swapped ? opponent(l.victim) : l.victim;
+        const std::uint32_t parity = toMove == Red ? 1 : 0;
+        const Codes& values = l.stored->values;
+        for (std::uint32_t i = std::max(w.next, parity); i < values.size; i += 2) {
+            if ((i >> 1) % 65536 == 0 && stopped(stop)) {
+                w.next = i;
+                return false;
+            }
+            const Code code = values[i];
+            if (code < Resolved || turnsOf(code) == 0)
+                continue;
+            if (lists.size() <= static_cast<std::size_t>(turnsOf(code)))
+                lists.resize(turnsOf(code) + 1);
+            lists[turnsOf(code)].push_back(i);
         }
-        const Code code = lower.values[i];
-        if (code < Resolved || turnsOf(code) == 0)
-            continue;
-        if (w.below.size() <= static_cast<std::size_t>(turnsOf(code)))
-            w.below.resize(turnsOf(code) + 1);
-        w.below[turnsOf(code)].push_back(i);
     }
     return true;
 }
 
 RetrogradeSolver::Outcome RetrogradeSolver::rounds(Work& w, const EndgameClass& t,
-                                                   const EndgameClass& lower,
                                                    const std::atomic<bool>* stop) const
 {
     for (;; ++w.turns) {
         if (!w.roundOpen) {
-            if (!w.found && w.turns >= static_cast<int>(w.below.size()))
+            if (!w.found && w.turns >= static_cast<int>(w.deepest()))
                 return Outcome::Solved;
             if (w.turns + 1 > LongestWin)
                 return Outcome::TooDeep;
             w.found = false;
             w.roundOpen = true;
             w.takesNow = false;
+            w.lower = 0;
             w.next = 0;
         }
         if (!w.takesNow) {
             if (!passBackMoves(w, t, stop))
                 return Outcome::Stopped;
             w.takesNow = true;
+            w.lower = 0;
             w.next = 0;
         }
-        if (!passBackTakes(w, t, lower, stop))
+        if (!passBackTakes(w, t, stop))
             return Outcome::Stopped;
         w.roundOpen = false;
     }
 }
 
-// The scan goes blue set by blue set, so that the predecessors of neighbouring positions lie near
-// each other in memory.
+// The scan goes blue orbit by blue orbit, so that the predecessors of neighbouring positions lie
+// near each other in memory.
 bool RetrogradeSolver::passBackMoves(Work& w, const EndgameClass& t,
                                      const std::atomic<bool>* stop) const
 {
     const Code win = codeOf(true, w.turns);
     std::array<BlueStep, MaxEndgameStones * PointCount> steps;
-    const auto blocks = static_cast<std::uint32_t>(m_index.sets(t.blue).size());
+    const std::uint32_t blocks = t.index.orbits->size();
     for (std::uint32_t b = w.next; b < blocks; ++b) {
         if (stopped(stop)) {
             w.next = b;
@@ -173,18 +223,20 @@ bool RetrogradeSolver::passBackMoves(Work& w, const EndgameClass& t,
     return true;
 }
 
-// The positions resolved in the last round among those of blue set b pass their values back to
+// The positions resolved in the last round among those of blue orbit b pass their values back to
 // the positions one move before them.
 void RetrogradeSolver::unmoveBlock(Work& w, const EndgameClass& t, std::uint32_t b, Code win,
                                    BlueStep* steps) const
 {
-    const std::uint32_t begin = b * 2 * t.redSets;
-    const std::uint32_t end = begin + 2 * t.redSets;
+    const ClassIndex& ci = t.index;
+    const BlueOrbits& orbits = *ci.orbits;
+    const std::uint32_t begin = b * 2 * ci.redSets;
+    const std::uint32_t end = begin + 2 * ci.redSets;
     std::uint32_t i = nextWithTurns(w.values, begin, end, win);
     if (i == end)
         return;
     const PointSet clickable = m_topology.clickable;
-    const PointSet blue = m_index.sets(t.blue)[b];
+    const PointSet blue = orbits.first(b);
     const Beside beside = besideOf(blue);
     // Blue's last move: from a point outside the blue set to one of its stones not in a mill;
     // whether that point was empty depends on red.
@@ -192,20 +244,23 @@ void RetrogradeSolver::unmoveBlock(Work& w, const EndgameClass& t, std::uint32_t
     for (PointSet at = blue & clickable & ~m_topology.millStones(blue); at != 0; at &= at - 1) {
         for (PointSet from = m_topology.inbound[firstIndex(at)] & clickable & ~blue; from != 0;
              from &= from - 1) {
-            const PointSet before = blue ^ lowest(at) ^ lowest(from);
-            steps[stepCount++] = {lowest(from), m_index.rank(before) * t.redSets, besideOf(before)};
+            const std::uint32_t rank = m_index.rank(blue ^ lowest(at) ^ lowest(from));
+            steps[stepCount++] = {lowest(from), orbits.orbitOf(rank), orbits.toFirst(rank)};
         }
     }
     for (; i < end; i = nextWithTurns(w.values, i + 1, end, win)) {
         const PointSet red = PositionIndex::redAt(m_index.sets(t.red)[(i - begin) >> 1], beside);
         const bool lost = !isWin(w.values[i]);
+        const int images = ci.images(b, red);
         if ((i & 1) != 0) {
             for (std::size_t s = 0; s < stepCount; ++s) {
                 if (steps[s].from & red)
                     continue;
-                const std::uint32_t p = (steps[s].base + m_index.rankRed(red, steps[s].beside))
-                                        << 1;
-                resolvePredecessor(w.values, w.found, p, lost, w.turns);
+                const std::uint32_t o = steps[s].orbit;
+                const PointSet before = ci.firstRed(o, ci.symmetries->apply(steps[s].toFirst, red));
+                const std::uint32_t p =
+                    (o * ci.redSets + m_index.rankRedBeside(before, orbits.first(o))) << 1;
+                resolvePredecessor(w.values, w.found, p, lost, w.turns, images);
             }
             continue;
         }
@@ -214,37 +269,48 @@ void RetrogradeSolver::unmoveBlock(Work& w, const EndgameClass& t, std::uint32_t
         for (PointSet at = red & clickable & ~m_topology.millStones(red); at != 0; at &= at - 1) {
             for (PointSet from = m_topology.inbound[firstIndex(at)] & empty; from != 0;
                  from &= from - 1) {
-                const PointSet before = red ^ lowest(at) ^ lowest(from);
-                const std::uint32_t p = (b * t.redSets + m_index.rankRed(before, beside)) << 1 | 1;
-                resolvePredecessor(w.values, w.found, p, lost, w.turns);
+                const PointSet before = ci.firstRed(b, red ^ lowest(at) ^ lowest(from));
+                const std::uint32_t p = (b * ci.redSets + m_index.rankRed(before, beside)) << 1 | 1;
+                resolvePredecessor(w.values, w.found, p, lost, w.turns, images);
             }
         }
     }
 }
 
-bool RetrogradeSolver::passBackTakes(Work& w, const EndgameClass& t, const EndgameClass& lower,
+bool RetrogradeSolver::passBackTakes(Work& w, const EndgameClass& t,
                                      const std::atomic<bool>* stop) const
 {
-    if (w.turns >= static_cast<int>(w.below.size()))
-        return true;
-    const auto& list = w.below[w.turns];
-    Beside beside;
-    PointSet lastBlue = 0;
-    for (std::uint32_t k = w.next; k < list.size(); ++k) {
-        // A take taken back has many ways to have happened: a few at a time.
-        if (k % 64 == 0 && stopped(stop)) {
-            w.next = k;
-            return false;
+    for (; w.lower < w.lowers.size(); ++w.lower, w.next = 0) {
+        const auto& lists = w.below[w.lower];
+        if (w.turns >= static_cast<int>(lists.size()))
+            continue;
+        const Lower& l = w.lowers[w.lower];
+        const EndgameClass& s = *l.stored;
+        const auto& list = lists[w.turns];
+        Beside beside;
+        PointSet lastBlue = 0;
+        for (std::uint32_t k = w.next; k < list.size(); ++k) {
+            // A take taken back has many ways to have happened: a few at a time.
+            if (k % 64 == 0 && stopped(stop)) {
+                w.next = k;
+                return false;
+            }
+            const std::uint32_t at = list[k] >> 1;
+            const std::uint32_t orbit = at / s.index.redSets;
+            PointSet blue = s.index.orbits->first(orbit);
+            if (blue != lastBlue) {
+                beside = besideOf(blue);
+                lastBlue = blue;
+            }
+            PointSet red = PositionIndex::redAt(m_index.sets(s.red)[at % s.index.redSets], beside);
+            const int images = s.index.images(orbit, red);
+            int side = list[k] & 1 ? Red : Blue;
+            if (l.swapped) {
+                std::swap(blue, red);
+                side = opponent(side);
+            }
+            untake(t, w, blue, red, side, !isWin(s.values[list[k]]), w.turns, images);
         }
-        const std::uint32_t at = list[k] >> 1;
-        const PointSet blue = m_index.sets(lower.blue)[at / lower.redSets];
-        if (blue != lastBlue) {
-            beside = besideOf(blue);
-            lastBlue = blue;
-        }
-        const PointSet red =
-            PositionIndex::redAt(m_index.sets(lower.red)[at % lower.redSets], beside);
-        untake(t, w, blue, red, list[k] & 1 ? Red : Blue, !isWin(lower.values[list[k]]), w.turns);
     }
     return true;
 }
@@ -252,7 +318,7 @@ bool RetrogradeSolver::passBackTakes(Work& w, const EndgameClass& t, const Endga
 // Values what the position's own turns decide at once, and counts the successors whose values
 // the later rounds bring.
 void RetrogradeSolver::firstValues(Work& w, std::uint32_t index, PointSet blue, PointSet red,
-                                   PointSet blueReach) const
+                                   PointSet blueReach, int images) const
 {
     // The classes hold three stones a side at least, so only blocks end the game before a take.
     const PointSet occupied = blue | red;
@@ -263,12 +329,12 @@ void RetrogradeSolver::firstValues(Work& w, std::uint32_t index, PointSet blue, 
         w.values[index + 1] = codeOf(won == Red, 0);
         return;
     }
-    firstTurns(w, index, blue, red, blueReach, redReach, Blue);
-    firstTurns(w, index + 1, blue, red, blueReach, redReach, Red);
+    firstTurns(w, index, blue, red, blueReach, redReach, Blue, images);
+    firstTurns(w, index + 1, blue, red, blueReach, redReach, Red, images);
 }
 
 void RetrogradeSolver::firstTurns(Work& w, std::uint32_t index, PointSet blue, PointSet red,
-                                  PointSet blueReach, PointSet redReach, int side) const
+                                  PointSet blueReach, PointSet redReach, int side, int images) const
 {
     const Topology& topology = m_topology;
     const PointSet occupied = blue | red;
@@ -318,7 +384,7 @@ void RetrogradeSolver::firstTurns(Work& w, std::uint32_t index, PointSet blue, P
             }
         }
     }
-    w.values[index] = static_cast<Code>(open);
+    w.values[index] = static_cast<Code>(open * images);
     if (anyTurn && open == 0) {
         w.values[index] = codeOf(false, 1);
         w.found = true;
@@ -328,7 +394,7 @@ void RetrogradeSolver::firstTurns(Work& w, std::uint32_t index, PointSet blue, P
 // The positions of this class from which a turn with a take leads to the given position of the
 // class below, whose side to move lost the stone.
 void RetrogradeSolver::untake(const EndgameClass& t, Work& w, PointSet blue, PointSet red, int side,
-                              bool lost, int turns) const
+                              bool lost, int turns, int images) const
 {
     const PointSet clickable = m_topology.clickable;
     const int mover = opponent(side);
@@ -347,10 +413,9 @@ void RetrogradeSolver::untake(const EndgameClass& t, Work& w, PointSet blue, Poi
                 // A turn whose move already ended the game never came to the take.
                 if ((side == Blue ? winner(full, moved, tie) : winner(moved, full, tie)) != Empty)
                     continue;
-                const std::uint32_t p = mover == Blue
-                                            ? m_index.indexOf(t.redSets, before, full, mover)
-                                            : m_index.indexOf(t.redSets, full, before, mover);
-                resolvePredecessor(w.values, w.found, p, lost, turns);
+                const std::uint32_t p = mover == Blue ? t.index.entryOf(before, full, mover)
+                                                      : t.index.entryOf(full, before, mover);
+                resolvePredecessor(w.values, w.found, p, lost, turns, images);
             }
         }
     }
