@@ -110,7 +110,7 @@ struct Engine::Impl {
     std::vector<int> choose(const Game& game, const SearchLimits& limits,
                             std::span<const GameState> history);
     const EndgameTables* solvedEndgames(const Position& p, const SearchLimits& limits);
-    bool exactEndgame(const EndgameTables& tables, RootTurns& root) const;
+    bool exactEndgame(const EndgameTables& tables, RootTurns& root, int millBudget) const;
 };
 
 void Engine::Impl::prepare(const Board& board)
@@ -136,14 +136,14 @@ const EndgameTables* Engine::Impl::solvedEndgames(const Position& p, const Searc
 
 // In a solved position the tables alone choose: the fastest win, else a draw, else the slowest
 // loss. Returns false when some turn leads outside them.
-bool Engine::Impl::exactEndgame(const EndgameTables& tables, RootTurns& root) const
+bool Engine::Impl::exactEndgame(const EndgameTables& tables, RootTurns& root, int millBudget) const
 {
     for (RootTurn& t : root.turns) {
         if (const int w = generator->winner(t.child); w != Empty) {
             t.score = w == t.child.side + 1 ? -(Mate - 1) : Mate - 1;
             continue;
         }
-        const int s = endgameScore(tables, t.child, 1);
+        const int s = endgameScore(tables, t.child, 1, millBudget);
         if (s == -Infinity)
             return false;
         t.score = -s;
@@ -184,7 +184,8 @@ std::vector<int> Engine::Impl::choose(const Game& game, const SearchLimits& limi
         return answer(root.turns[0].turn);
 
     const EndgameTables* tables = solvedEndgames(p, limits);
-    if (tables && exactEndgame(*tables, root)) {
+    const int millBudget = TurnsWithoutMill - std::max(0, limits.turnsWithoutMill);
+    if (tables && exactEndgame(*tables, root, millBudget)) {
         const auto best = std::max_element(
             root.turns.begin(), root.turns.end(),
             [](const RootTurn& a, const RootTurn& b) { return a.score < b.score; });
@@ -201,6 +202,7 @@ std::vector<int> Engine::Impl::choose(const Game& game, const SearchLimits& limi
                                 .order = order,
                                 .past = past,
                                 .endgames = tables,
+                                .millBudget = millBudget,
                                 .quiescence = settings.quiescence};
     const int threads = limits.level == Level::Hard ? std::clamp(limits.threads, 1, MaxThreads) : 1;
     const SearchResult result = searchWithHelpers(context, clock, root, maxDepth,
@@ -236,6 +238,7 @@ SearchResult Engine::Impl::searchWithHelpers(const SearchContext& context, const
                                         .order = helper.order,
                                         .past = context.past,
                                         .endgames = context.endgames,
+                                        .millBudget = context.millBudget,
                                         .quiescence = context.quiescence};
                 helper.nodes = helper.search.run(own, helperClock, helper.root, maxDepth, 0).nodes;
             });

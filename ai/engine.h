@@ -38,6 +38,10 @@ struct SearchLimits {
     // The threads to search with at the hard level, which share its table; the other levels use
     // one. A search with more than one chooses by timing and can differ from run to run.
     int threads = 1;
+    // The complete turns made since the last take (Match::turnsWithoutMill): the endgame tables'
+    // wins and losses that the draw after TurnsWithoutMill of them could come before are not
+    // taken for such.
+    int turnsWithoutMill = 0;
 };
 
 SearchLimits limitsFor(Level level);

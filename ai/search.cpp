@@ -26,13 +26,15 @@ const auto Reductions = [] {
 
 } // namespace
 
-int endgameScore(const EndgameTables& tables, const Position& p, int ply)
+int endgameScore(const EndgameTables& tables, const Position& p, int ply, int millBudget)
 {
     const int blue = bitCount(p.stones[0]);
     const int red = bitCount(p.stones[1]);
     if (p.count[0] != blue || p.count[1] != red || !tables.solved(blue, red))
         return -Infinity;
     const EndgameValue v = tables.probe(p.stones[0], p.stones[1], p.side == 0 ? Blue : Red);
+    if (v.kind != EndgameValue::Draw && ply + v.turns > millBudget)
+        return -Infinity;
     switch (v.kind) {
     case EndgameValue::Win:
         return Mate - ply - v.turns;
@@ -153,7 +155,7 @@ int Search::settled(const Position& p, int ply, int reversible)
     if (reversible >= ply && ply > 0 && m_context->past.contains(p.key))
         return 0;
     if (m_context->endgames && !p.placing())
-        return endgameScore(*m_context->endgames, p, ply);
+        return endgameScore(*m_context->endgames, p, ply, m_context->millBudget);
     return -Infinity;
 }
 

@@ -25,6 +25,9 @@ struct SearchContext {
     const PastPositions& past;
     // Solved tables to read exact values from, or null.
     const EndgameTables* endgames = nullptr;
+    // The turns from the root within which a won endgame must end to count as won: after them,
+    // the game may be drawn for want of a mill.
+    int millBudget = TurnsWithoutMill;
     // Whether to play out the mills past the horizon.
     bool quiescence = true;
 };
@@ -37,8 +40,9 @@ struct SearchResult {
 };
 
 // The exact score of a moving-phase position for its side to move at `ply`, when the tables hold
-// it, else -Infinity.
-int endgameScore(const EndgameTables& tables, const Position& p, int ply);
+// it and its end comes within `millBudget` turns of the root, else -Infinity. The turns since the
+// root may have had a take, which starts the count anew; not knowing, the budget assumes none.
+int endgameScore(const EndgameTables& tables, const Position& p, int ply, int millBudget);
 
 // Principal variation search by iterative deepening, on the thread that calls it. Keeps its
 // stacks from one search to the next, so that it allocates nothing while it runs.

@@ -3,7 +3,7 @@
 // within 200 MB on disk and the build within 400 MB of memory, a probe within a microsecond.
 //
 //   mlyn_endgames [--folder DIR]   keeps the tables in DIR (default: a new temporary folder,
-//                                  removed at the end), so a second run measures the loading
+//                                  removed at the end); what DIR holds already is read, not built
 #include "board.h"
 #include "endgame/endgameclass.h"
 #include "endgame/endgametables.h"
@@ -14,7 +14,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <random>
+#include <stdlib.h>
 #include <string>
 #include <sys/resource.h>
 #include <vector>
@@ -57,10 +59,28 @@ PointSet randomSet(std::mt19937_64& random, int k, PointSet taken)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    namespace fs = std::filesystem;
+    fs::path folder;
+    bool temporary = false;
+    if (argc == 3 && !std::strcmp(argv[1], "--folder")) {
+        folder = argv[2];
+    } else if (argc != 1) {
+        std::fprintf(stderr, "usage: %s [--folder DIR]\n", argv[0]);
+        return 2;
+    } else {
+        char name[] = "/tmp/mlyn-endgames-XXXXXX";
+        if (mkdtemp(name) == nullptr) {
+            std::perror("mkdtemp");
+            return 1;
+        }
+        folder = name;
+        temporary = true;
+    }
     const Board board = loadBoard(MLYN_BOARD_FILE);
-    EndgameTables tables(topologyOf(board));
+    const Topology topology = topologyOf(board);
+    EndgameTables tables(topology, folder);
     std::vector<std::vector<std::string>> rows{
         {"class", "positions kept", "built in s", "longest win", "wins", "losses", "draws"}};
     const auto begin = Clock::now();
@@ -102,10 +122,23 @@ int main()
         std::chrono::duration<double, std::nano>(Clock::now() - probeStart).count() /
         static_cast<double>(probes.size());
 
+    // The tables kept: their size, and the time a later start takes to read them all.
+    std::uintmax_t bytes = 0;
+    for (const auto& entry : fs::directory_iterator(folder))
+        bytes += entry.is_regular_file() ? entry.file_size() : 0;
+    const auto readStart = Clock::now();
+    EndgameTables again(topology, folder);
+    again.solve();
+    const double readSeconds = std::chrono::duration<double>(Clock::now() - readStart).count();
+    if (temporary)
+        fs::remove_all(folder);
+
     std::printf("\n");
     bench::printTable(
         {{"figure", "measured", "goal"},
          {"all classes built, s", fixed(total, 1), fixed(GoalSeconds, 0)},
+         {"on disk, MB", fixed(bytes / 1e6, 1), fixed(GoalDiskMegabytes, 0)},
+         {"all classes read back, s", fixed(readSeconds, 2), "-"},
          {"memory while building, MB", fixed(peakMegabytes(), 0), fixed(GoalMemoryMegabytes, 0)},
          {"probe, ns", fixed(probeNs, 0), fixed(GoalProbeNanoseconds, 0)}});
     return sum == 42 ? 1 : 0;

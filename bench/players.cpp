@@ -52,6 +52,9 @@ std::vector<int> EnginePlayer::turn(const Game& game, std::span<const GameState>
 {
     SearchLimits limits = m_limits;
     limits.seed = seed;
+    // The moving turns since the last take: short of the placements after it, which an endgame
+    // never has.
+    limits.turnsWithoutMill = static_cast<int>(history.size()) - 1;
     const auto begin = Clock::now();
     std::vector<int> clicks = m_engine.chooseMove(game, limits, history);
     const auto spent = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - begin);

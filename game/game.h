@@ -12,6 +12,8 @@ enum Owner : std::int32_t { Sentinel = -1, Empty = 0, Blue = 1, Red = 2 };
 
 inline constexpr int StonesPerPlayer = 9;
 inline constexpr int Placements = 2 * StonesPerPlayer;
+// Complete turns in a row without a take, placements counted, after which a game is drawn.
+inline constexpr int TurnsWithoutMill = 100;
 
 // Everything a game is between two clicks, as one value: the board with its owners and the
 // counters. A game put back to a state it handed out goes on exactly as it would have from there.

@@ -144,18 +144,24 @@ void Match::decide()
     // Only the turns since the last take can repeat a position or run without a mill, and a game
     // that goes on has at most TurnsWithoutMill of them.
     const Position& now = m_state.starts.back();
-    int sameStones = 0;
-    int repeats = 0;
-    for (auto s = m_state.starts.rbegin(); s != m_state.starts.rend(); ++s) {
-        if (s->stones() != now.stones())
-            break;
-        ++sameStones;
-        repeats += now.moving() && s->moving() && sameBoard(*s, now);
-    }
+    const int since = turnsWithoutMill();
+    const int repeats = static_cast<int>(std::count_if(
+        m_state.starts.rbegin(), m_state.starts.rbegin() + since + 1,
+        [&now](const Position& s) { return now.moving() && s.moving() && sameBoard(s, now); }));
     if (repeats >= 3)
         m_state.outcome = {Empty, Ending::Repetition};
-    else if (sameStones - 1 >= TurnsWithoutMill)
+    else if (since >= TurnsWithoutMill)
         m_state.outcome = {Empty, Ending::NoMill};
+}
+
+int Match::turnsWithoutMill() const
+{
+    if (m_state.starts.empty())
+        return 0;
+    const int now = m_state.starts.back().stones();
+    const auto take = std::find_if(m_state.starts.rbegin(), m_state.starts.rend(),
+                                   [now](const Position& s) { return s.stones() != now; });
+    return static_cast<int>(take - m_state.starts.rbegin()) - 1;
 }
 
 Message Match::status() const

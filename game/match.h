@@ -14,8 +14,6 @@
 
 namespace mlyn {
 
-inline constexpr int TurnsWithoutMill = 100;
-
 // How a game ended; None while it goes on.
 enum class Ending {
     None,
@@ -126,6 +124,8 @@ public:
     bool redo(int player);
 
     const std::vector<TurnChange>& turns() const { return m_state.turns; }
+    // The complete turns since the last take, placements counted: TurnsWithoutMill of them draw.
+    int turnsWithoutMill() const;
     const std::vector<TurnChange>& undoneTurns() const { return m_state.undone; }
     std::optional<TurnChange> lastTurn() const;
     // The states at the start of the turns since the last one that no later turn can undo (a

@@ -5,6 +5,7 @@
 #include "topology.h"
 
 #include <QtTest>
+#include <filesystem>
 #include <atomic>
 #include <chrono>
 #include <initializer_list>
@@ -385,6 +386,8 @@ private slots:
     void outsideTheClasses();
     void symmetries_data();
     void symmetries();
+    void keptInTheFolder_data();
+    void keptInTheFolder();
 
 private:
     Topology m_standard;
@@ -668,6 +671,68 @@ void TestEndgame::symmetries()
                                         std::begin({t.row[q], t.column[q]})));
         }
     }
+}
+
+void TestEndgame::keptInTheFolder_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("whole") << QString();
+    QTest::newRow("a value changed") << QStringLiteral("value");
+    QTest::newRow("cut short") << QStringLiteral("cut");
+    QTest::newRow("the folder cannot be made") << QStringLiteral("unwritable");
+}
+
+// A solved class is kept in the folder and read, not solved, by the next tables of the board; a
+// damaged file is solved anew and replaced, and a folder that cannot be written costs nothing but
+// the keeping.
+void TestEndgame::keptInTheFolder()
+{
+    QFETCH(QString, damage);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    std::filesystem::path folder = dir.filePath(QStringLiteral("cache/mlyn")).toStdString();
+    if (damage == QLatin1String("unwritable")) {
+        QFile file(dir.filePath(QStringLiteral("file")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        folder = dir.filePath(QStringLiteral("file/mlyn")).toStdString();
+    }
+    EndgameTables first(m_standard, folder);
+    QVERIFY(first.solve(nullptr, 6));
+    const PointSet blue = pointsOf("1 2 15");
+    const PointSet red = pointsOf("9 16 20");
+    QCOMPARE(describe(first.probe(blue, red, Blue)),
+             describe(m_standardTables->probe(blue, red, Blue)));
+    if (damage == QLatin1String("unwritable")) {
+        QVERIFY(!std::filesystem::exists(folder));
+        return;
+    }
+    const auto files = QDir(QString::fromStdString(folder.string())).entryInfoList(QDir::Files);
+    QCOMPARE(files.size(), 1);
+    QFile file(files[0].filePath());
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    if (damage == QLatin1String("value"))
+        bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 4);
+    else if (damage == QLatin1String("cut"))
+        bytes.chop(2);
+    QVERIFY(file.resize(0) && file.write(bytes) == bytes.size());
+    file.close();
+
+    // Stopped before it starts: only reading can bring the class.
+    const std::atomic<bool> stop{true};
+    EndgameTables second(m_standard, folder);
+    QCOMPARE(second.solve(&stop, 6), damage.isEmpty());
+    if (!damage.isEmpty()) {
+        QVERIFY(!second.solved(3, 3));
+        QVERIFY(second.solve(nullptr, 6));
+        EndgameTables third(m_standard, folder);
+        QVERIFY(third.solve(&stop, 6));
+    }
+    QCOMPARE(describe(second.probe(blue, red, Blue)),
+             describe(m_standardTables->probe(blue, red, Blue)));
+    // Another board's tables find nothing of this one's.
+    EndgameTables odd(m_odd, folder);
+    QVERIFY(!odd.solve(&stop, 6));
 }
 
 QTEST_GUILESS_MAIN(TestEndgame)

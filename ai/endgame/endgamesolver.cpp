@@ -1,5 +1,7 @@
 #include "endgamesolver.h"
 
+#include "tablefile.h"
+
 #include <system_error>
 
 #ifdef __linux__
@@ -27,7 +29,7 @@ void EndgameSolver::start(const Topology& topology, const std::atomic<bool>* sto
 {
     if (m_tables)
         return;
-    m_tables = std::make_unique<EndgameTables>(topology);
+    m_tables = std::make_unique<EndgameTables>(topology, endgameCacheFolder());
     try {
         m_thread = std::thread([tables = m_tables.get(), stop = &m_stop] {
             yieldToSearches();

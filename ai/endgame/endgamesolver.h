@@ -8,10 +8,11 @@
 
 namespace mlyn {
 
-// The one owner of the thread that solves the endgames. Solving takes most of a second, more
-// than a move may, so a thread of its own does it while the moves before the endgame are
-// searched. The engine holds it and calls it from the engine's thread; the solving thread
-// touches only the tables, which it publishes class by class.
+// The one owner of the thread that solves the endgames, or reads them from the cache folder where
+// an earlier run kept them. Solving takes seconds, more than a move may, so a thread of its own
+// does it while the moves before the endgame are searched. The engine holds it and calls it from
+// the engine's thread; the solving thread touches only the tables, which it publishes class by
+// class.
 class EndgameSolver {
 public:
     // The most stones on the board of the endgames solved.

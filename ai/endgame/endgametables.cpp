@@ -5,6 +5,7 @@
 #include "positionindex.h"
 #include "retrogradesolver.h"
 #include "symmetries.h"
+#include "tablefile.h"
 
 #include <algorithm>
 #include <optional>
@@ -16,10 +17,33 @@ namespace {
 
 int opponent(int side) { return side == Blue ? Red : Blue; }
 
+// Of the values a file keeps: another solver's, or another layout's, make the file foreign.
+constexpr std::uint32_t TableVersion = 1;
+
+// The board's shape as the tables see it: the same shape, the same tables.
+std::uint64_t shapeOf(const Topology& t)
+{
+    std::uint64_t h = 0xcbf29ce484222325u;
+    auto add = [&h](std::uint64_t v) {
+        for (int i = 0; i < 8; ++i, v >>= 8)
+            h = (h ^ (v & 0xff)) * 0x100000001b3u;
+    };
+    add(PointCount);
+    for (int p = 0; p < PointCount; ++p) {
+        add(t.neighbours[p]);
+        add(t.row[p]);
+        add(t.column[p]);
+    }
+    add(t.clickable);
+    return h;
+}
+
 } // namespace
 
 struct EndgameTables::Impl {
-    explicit Impl(const Topology& t) : topology(t), symmetries(topology), solver(topology, index)
+    Impl(const Topology& t, std::filesystem::path f)
+        : topology(t), symmetries(topology), solver(topology, index), folder(std::move(f)),
+          shape(shapeOf(topology))
     {
         for (int k = 3; k <= MaxEndgameStones; ++k)
             orbits[k].emplace(index, symmetries, k);
@@ -41,9 +65,46 @@ struct EndgameTables::Impl {
     std::array<std::optional<BlueOrbits>, MaxEndgameStones + 1> orbits;
     std::array<EndgameClass, ClassStones.size()> tables;
     RetrogradeSolver solver;
+    std::filesystem::path folder;
+    std::uint64_t shape;
+    std::array<bool, ClassStones.size()> looked{}; // in the folder
+
+    // A class's file holds its values and then its flags.
+    TableKey keyOf(const EndgameClass& t) const
+    {
+        return {.version = TableVersion,
+                .shape = shape,
+                .blue = t.blue,
+                .red = t.red,
+                .entries = std::uint64_t{t.index.entries()} + 1};
+    }
+    bool read(std::size_t c)
+    {
+        EndgameClass& t = tables[c];
+        if (folder.empty() || std::exchange(looked[c], true))
+            return false;
+        auto values = readTable(folder, keyOf(t));
+        if (!values)
+            return false;
+        t.tieSeen = values[t.index.entries()] != 0;
+        t.values = {std::move(values), t.index.entries()};
+        t.ready.store(true, std::memory_order_release);
+        return true;
+    }
+    // A folder that cannot be written leaves the class in memory alone.
+    void keep(const EndgameClass& t) const
+    {
+        if (folder.empty())
+            return;
+        t.values.data[t.index.entries()] = t.tieSeen ? 1 : 0;
+        writeTable(folder, keyOf(t), {t.values.data.get(), t.index.entries() + std::size_t{1}});
+    }
 };
 
-EndgameTables::EndgameTables(const Topology& topology) : m_impl(std::make_unique<Impl>(topology)) {}
+EndgameTables::EndgameTables(const Topology& topology, std::filesystem::path folder)
+    : m_impl(std::make_unique<Impl>(topology, std::move(folder)))
+{
+}
 
 EndgameTables::~EndgameTables() = default;
 
@@ -73,10 +134,13 @@ bool EndgameTables::solve(const std::atomic<bool>* stop, int mostStones)
                 continue;
             }
         }
+        if (m_impl->read(c))
+            continue;
         if (stop != nullptr && stop->load(std::memory_order_relaxed))
             return false;
         switch (m_impl->solver.solve(c, tables, stop)) {
         case RetrogradeSolver::Outcome::Solved:
+            m_impl->keep(t);
             break;
         case RetrogradeSolver::Outcome::Stopped:
             return false;

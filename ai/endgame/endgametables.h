@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 
 namespace mlyn {
@@ -23,12 +24,15 @@ struct EndgameValue {
 // three either way, four against four, five against three either way).
 class EndgameTables {
 public:
-    explicit EndgameTables(const Topology& topology);
+    // Keeps each class solved in `folder`, and takes a class kept there instead of solving it,
+    // when the file is whole and of this board and solver; an empty folder keeps nothing.
+    explicit EndgameTables(const Topology& topology, std::filesystem::path folder = {});
     ~EndgameTables();
     EndgameTables(const EndgameTables&) = delete;
     EndgameTables& operator=(const EndgameTables&) = delete;
 
-    // Solves every class not solved yet, of at most `mostStones` stones on the board. Returns
+    // Solves, or reads from the folder, every class not solved yet, of at most `mostStones` stones
+    // on the board. Returns
     // false, leaving the class in hand unsolved, when `stop` was set meanwhile; the classes solved
     // before it stay, and the next call goes on where this one stopped. On the standard board,
     // whose sixteen symmetries each table folds into one, three against three takes a tenth of a

@@ -82,7 +82,8 @@ RetrogradeSolver::Outcome RetrogradeSolver::solve(std::size_t c, std::span<Endga
         Work& w = *m_work;
         w.c = c;
         w.values.size = t.index.entries();
-        w.values.data.reset(new Code[w.values.size]);
+        // One more for the class's flags, which its file keeps after the values.
+        w.values.data.reset(new Code[w.values.size + 1]);
         // A take by red leaves blue a stone less, one by blue red a stone less; below three the
         // game is over, which the first round sees.
         for (const auto [blue, red, victim] :

@@ -13,8 +13,9 @@ constexpr std::chrono::milliseconds LongestHint{1000};
 
 // The limits of one search from the window: a fresh seed, and every core, since the window only
 // waits while the computer thinks (the engine caps the count where more threads stop paying).
-SearchLimits forWindow(SearchLimits limits)
+SearchLimits forWindow(SearchLimits limits, const Match& match)
 {
+    limits.turnsWithoutMill = match.turnsWithoutMill();
     limits.threads = std::max(1, QThread::idealThreadCount());
     limits.seed = QRandomGenerator::global()->generate64();
     return limits;
@@ -87,7 +88,7 @@ void ComputerOpponent::findHint()
 {
     if (m_stopped || m_failed || m_match.over() || hasTurn() || !m_match.game().hasBoard())
         return;
-    SearchLimits limits = forWindow(limitsFor(Level::Hard));
+    SearchLimits limits = forWindow(limitsFor(Level::Hard), m_match);
     limits.time = std::min(limits.time, LongestHint);
     m_hint = ++m_generation;
     m_worker.think(m_match.game(), m_match.repeatable(), limits, m_hint);
@@ -98,7 +99,7 @@ void ComputerOpponent::play()
     if (m_stopped || m_thinking || !m_clicks.empty() || !mustAct())
         return;
     m_thinking = true;
-    m_worker.think(m_match.game(), m_match.repeatable(), forWindow(m_settings.limits),
+    m_worker.think(m_match.game(), m_match.repeatable(), forWindow(m_settings.limits, m_match),
                    m_generation);
 }
 
