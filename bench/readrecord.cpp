@@ -229,9 +229,11 @@ std::vector<Input> worstInputs(const Board& board)
 const char* kindName(RecordError::Kind kind)
 {
     static constexpr const char* names[] = {
-        "Empty",     "TooLarge",    "NotUtf8", "TagNotClosed", "CommentNotClosed", "NotATurn",
-        "NotAPoint", "IllegalTurn", "CutOff",  "AfterTheEnd",  "TagName",          "TagsTooLarge"};
-    static_assert(std::size(names) == RecordError::TagsTooLarge + 1);
+        "Empty",    "TooLarge",     "NotUtf8",      "TagNotClosed", "CommentNotClosed",
+        "NotATurn", "NotAPoint",    "IllegalTurn",  "CutOff",       "AfterTheEnd",
+        "TagName",  "TagsTooLarge", "PositionForm", "SharedPoint",  "TooManyStones",
+        "InHand",   "TooFewStones"};
+    static_assert(std::size(names) == RecordError::TooFewStones + 1);
     return names[kind];
 }
 

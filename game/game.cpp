@@ -158,7 +158,7 @@ int Game::JEKONIECHRY() const
     return result;
 }
 
-int Game::stonesInHand(int player) const
+int Game::inHandAt(int POLOZENE, int player)
 {
     // Each placement takes one from a reserve, blue's first.
     const int placed = std::min<int>(POLOZENE, Placements);

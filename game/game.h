@@ -87,7 +87,9 @@ public:
     // player has a stone to place. JEKONIECHRY answers for one player only when both are.
     bool blocked(int player) const;
     // The stones the player, Blue or Red, still has to place: the ones its reserve shows.
-    int stonesInHand(int player) const;
+    int stonesInHand(int player) const { return inHandAt(POLOZENE, player); }
+    // The same where POLOZENE placements and moves have been made.
+    static int inHandAt(int POLOZENE, int player);
 
     void POLOZ();
     void OZNAC();

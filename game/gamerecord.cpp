@@ -3,6 +3,7 @@
 #include "nullview.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <sstream>
 
@@ -199,8 +200,9 @@ private:
     std::size_t m_used = 0;
 };
 
-// A tag line from its "[", taken into the tags; or what is wrong with it.
-std::optional<RecordError> readTag(Reader& in, TagBudget& budget, Tags& tags)
+// A tag line from its "[", taken into the tags; or what is wrong with it. The line of a Position
+// tag goes into positionLine, where its faults are said once the game begins.
+std::optional<RecordError> readTag(Reader& in, TagBudget& budget, Tags& tags, int& positionLine)
 {
     const int line = in.line();
     std::string name, value;
@@ -214,6 +216,8 @@ std::optional<RecordError> readTag(Reader& in, TagBudget& budget, Tags& tags)
     }
     if (!budget.fits(tags, name, value))
         return RecordError{RecordError::TagsTooLarge, line, {}};
+    if (name == PositionTag)
+        positionLine = line;
     tags.insert_or_assign(std::move(name), std::move(value));
     return std::nullopt;
 }
@@ -247,6 +251,47 @@ RecordError afterMissingTake(Reader& in, int line, std::string_view turn)
     return RecordError{RecordError::CutOff, line, std::string(turn)};
 }
 
+std::uint32_t bit(int point) { return std::uint32_t(1) << point; }
+
+std::vector<std::string_view> wordsOf(std::string_view text)
+{
+    std::vector<std::string_view> words;
+    for (std::size_t at = 0; at < text.size();) {
+        if (isSpace(text[at])) {
+            ++at;
+            continue;
+        }
+        const std::size_t begin = at;
+        while (at < text.size() && !isSpace(text[at]))
+            ++at;
+        words.push_back(text.substr(begin, at - begin));
+    }
+    return words;
+}
+
+// A count of stones: digits only, as large as it is up to a bound past any count the rules allow;
+// -1 for a word of anything else.
+int countOf(std::string_view word)
+{
+    int count = word.empty() ? -1 : 0;
+    for (const char c : word) {
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            return -1;
+        count = std::min(count * 10 + (c - '0'), 100);
+    }
+    return count;
+}
+
+// Whether a is b, written in any case; b is in lower case.
+bool sameLetters(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == y;
+           });
+}
+
+std::string colourWord(int player) { return player == Blue ? "blue" : "red"; }
+
 std::string escaped(std::string_view value)
 {
     std::string text;
@@ -259,6 +304,101 @@ std::string escaped(std::string_view value)
 }
 
 } // namespace
+
+std::string positionText(const Match::Position& position, const PointNames& names)
+{
+    const auto points = [&](std::uint32_t stones) {
+        std::string text;
+        for (int p = 1; p <= PointCount; ++p) {
+            if (stones & bit(p))
+                text += (text.empty() ? "" : " ") + names.name(p);
+        }
+        return text.empty() ? std::string("-") : text;
+    };
+    return points(position.blue) + " / " + points(position.red) + " / " +
+           std::to_string(Game::inHandAt(position.POLOZENE, Blue)) + ' ' +
+           std::to_string(Game::inHandAt(position.POLOZENE, Red)) + " / " +
+           colourWord(position.toAct());
+}
+
+std::variant<Match::Position, RecordError> readPosition(std::string_view text,
+                                                        const PointNames& names)
+{
+    const auto fault = [](RecordError::Kind kind, std::string_view word) {
+        return RecordError{kind, 0, std::string(word)};
+    };
+    std::vector<std::string_view> fields;
+    for (std::size_t from = 0;;) {
+        const std::size_t slash = text.find('/', from);
+        fields.push_back(text.substr(from, slash == std::string_view::npos ? slash : slash - from));
+        if (slash == std::string_view::npos)
+            break;
+        from = slash + 1;
+    }
+    if (fields.size() != 4)
+        return fault(RecordError::PositionForm, text);
+    const std::vector<std::string_view> hand = wordsOf(fields[2]);
+    const std::vector<std::string_view> side = wordsOf(fields[3]);
+    const int blueHand = hand.size() == 2 ? countOf(hand[0]) : -1;
+    const int redHand = hand.size() == 2 ? countOf(hand[1]) : -1;
+    const bool blueToAct = side.size() == 1 && sameLetters(side[0], "blue");
+    if (blueHand < 0 || redHand < 0 ||
+        (!blueToAct && !(side.size() == 1 && sameLetters(side[0], "red"))))
+        return fault(RecordError::PositionForm, text);
+
+    Match::Position position;
+    for (const int player : {Blue, Red}) {
+        std::vector<std::string_view> points = wordsOf(fields[player == Blue ? 0 : 1]);
+        if (points.size() == 1 && points[0] == "-")
+            points.clear();
+        for (const std::string_view name : points) {
+            const int p = names.point(name);
+            if (p == 0)
+                return fault(RecordError::NotAPoint, name);
+            if ((position.blue | position.red) & bit(p))
+                return fault(RecordError::SharedPoint, name);
+            (player == Blue ? position.blue : position.red) |= bit(p);
+        }
+    }
+    const int inPlay[] = {std::popcount(position.blue) + blueHand,
+                          std::popcount(position.red) + redHand};
+    for (const int player : {Blue, Red}) {
+        if (inPlay[player - 1] > StonesPerPlayer)
+            return fault(RecordError::TooManyStones, colourWord(player));
+    }
+    const int toAct = blueToAct ? Blue : Red;
+    if (blueHand + redHand > 0) {
+        // Blue places first, so blue has as many stones in hand as red, or one fewer after its
+        // placement.
+        const int placing = blueHand == redHand ? Blue : redHand == blueHand + 1 ? Red : Empty;
+        if (placing != toAct)
+            return fault(RecordError::InHand, {});
+        position.POLOZENE = Placements - blueHand - redHand;
+    } else {
+        position.POLOZENE = toAct == Blue ? Placements + 1 : Placements + 2;
+    }
+    for (const int player : {Blue, Red}) {
+        if (inPlay[player - 1] < 3)
+            return fault(RecordError::TooFewStones, colourWord(player));
+    }
+    position.HRAC1 = std::int8_t(inPlay[0]);
+    position.HRAC2 = std::int8_t(inPlay[1]);
+    return position;
+}
+
+bool emptyStart(const Match::Position& position)
+{
+    return position.blue == 0 && position.red == 0 && position.POLOZENE == 0 &&
+           position.HRAC1 == StonesPerPlayer && position.HRAC2 == StonesPerPlayer;
+}
+
+GameRecord recordOf(const Match::State& state)
+{
+    GameRecord record{state.tags, state.turns};
+    if (!state.starts.empty() && !emptyStart(state.starts.front()))
+        record.position = state.starts.front();
+    return record;
+}
 
 std::string GameRecord::tag(std::string_view name) const
 {
@@ -273,15 +413,19 @@ void GameRecord::setTag(std::string_view name, std::string_view value)
 
 std::string writeRecord(const GameRecord& record, const PointNames& names)
 {
+    const std::string position = record.position ? positionText(*record.position, names) : "";
+    const auto written = [](const Tags::value_type& tag) { return tag.first != PositionTag; };
     // What the reader would refuse is left out, the largest tags first.
-    std::size_t used = 0;
+    std::size_t used = position.empty() ? 0 : PositionTag.size() + position.size();
     for (const auto& tag : record.tags)
-        used += bytesOf(tag);
+        used += written(tag) ? bytesOf(tag) : 0;
     std::vector<std::string_view> left;
     if (used > MaxTagBytes) {
         std::vector<const Tags::value_type*> bySize;
-        for (const auto& tag : record.tags)
-            bySize.push_back(&tag);
+        for (const auto& tag : record.tags) {
+            if (written(tag))
+                bySize.push_back(&tag);
+        }
         std::stable_sort(bySize.begin(), bySize.end(),
                          [](const auto* a, const auto* b) { return bytesOf(*a) > bytesOf(*b); });
         for (auto tag = bySize.begin(); used > MaxTagBytes; ++tag) {
@@ -290,19 +434,22 @@ std::string writeRecord(const GameRecord& record, const PointNames& names)
         }
     }
     std::string text;
-    const auto write = [&](const std::string& name, const std::string& value) {
+    const auto write = [&](std::string_view name, const std::string& value) {
         if (std::find(left.begin(), left.end(), name) == left.end())
-            text += '[' + name + " \"" + escaped(value) + "\"]\n";
+            text += '[' + std::string(name) + " \"" + escaped(value) + "\"]\n";
     };
-    // The tags a reader looks for first, in the order of chess's portable notation, then the
-    // rest by name.
+    // The tags a reader looks for first, in the order of chess's portable notation, then where
+    // the game began, as chess writes its set-up there, then the rest by name.
     for (const std::string_view name : Roster) {
         if (const auto found = record.tags.find(name); found != record.tags.end())
             write(found->first, found->second);
     }
-    for (const auto& [name, value] : record.tags) {
-        if (std::find(std::begin(Roster), std::end(Roster), name) == std::end(Roster))
-            write(name, value);
+    if (!position.empty())
+        write(PositionTag, position);
+    for (const auto& tag : record.tags) {
+        if (written(tag) &&
+            std::find(std::begin(Roster), std::end(Roster), tag.first) == std::end(Roster))
+            write(tag.first, tag.second);
     }
     if (!text.empty())
         text += '\n';
@@ -382,8 +529,29 @@ std::variant<Match::State, RecordError> readRecord(std::string_view text, const 
     for (int p = 1; p <= PointCount; ++p)
         game.A[p].HRAC = Empty;
     Match match(game);
-    match.start();
     TagBudget budget;
+    int positionLine = 0;
+    bool fromPosition = false;
+    // Once the tags are read, before the first turn or result: the match starts where the
+    // Position tag says, else on the empty board.
+    bool begun = false;
+    const auto begin = [&]() -> std::optional<RecordError> {
+        begun = true;
+        Tags tags = std::move(match.tags());
+        if (const auto found = tags.find(PositionTag); found != tags.end()) {
+            auto position = readPosition(found->second, names);
+            if (RecordError* error = std::get_if<RecordError>(&position)) {
+                error->line = positionLine;
+                return std::move(*error);
+            }
+            game.restore(stateAt(game, std::get<Match::Position>(position)));
+            tags.erase(found);
+            fromPosition = true;
+        }
+        match.start();
+        match.tags() = std::move(tags);
+        return std::nullopt;
+    };
     bool ended = false;   // a result was written
     bool redNext = false; // "..." said that red's turn follows
     for (;;) {
@@ -392,8 +560,8 @@ std::variant<Match::State, RecordError> readRecord(std::string_view text, const 
         if (in.atEnd())
             break;
         const int line = in.line();
-        if (in.peek() == '[' && match.turns().empty() && !ended) {
-            if (std::optional<RecordError> error = readTag(in, budget, match.tags()))
+        if (in.peek() == '[' && !begun) {
+            if (std::optional<RecordError> error = readTag(in, budget, match.tags(), positionLine))
                 return std::move(*error);
             continue;
         }
@@ -404,6 +572,10 @@ std::variant<Match::State, RecordError> readRecord(std::string_view text, const 
             continue;
         if (ended)
             return RecordError{RecordError::AfterTheEnd, line, std::string(word)};
+        if (!begun) {
+            if (std::optional<RecordError> error = begin())
+                return std::move(*error);
+        }
         if (isResult(rest)) {
             ended = true;
             continue;
@@ -426,7 +598,11 @@ std::variant<Match::State, RecordError> readRecord(std::string_view text, const 
         }
         return RecordError{RecordError::IllegalTurn, line, std::string(rest)};
     }
-    if (match.turns().empty() && match.tags().empty())
+    if (!begun) {
+        if (std::optional<RecordError> error = begin())
+            return std::move(*error);
+    }
+    if (match.turns().empty() && match.tags().empty() && !fromPosition)
         return RecordError{RecordError::Empty, 0, {}};
     return match.takeState();
 }

@@ -78,6 +78,8 @@ private slots:
     void moveListFollowsTheGame();
     void redoAfterADifferentTurnIsGone();
     void savedGameOpensAgain();
+    void studyFromAPosition();
+    void computerPlaysAStudyToItsEnd();
     void openedRecordTakesItsColourAndLevel_data();
     void openedRecordTakesItsColourAndLevel();
     void badRecordsChangeNothing_data();
@@ -194,6 +196,78 @@ void TestComputerRecord::savedGameOpensAgain()
              QString::fromLatin1(WonGame).simplified());
 }
 
+// Three stones against three, the computer to move: the game goes on from the position, says so
+// in its move list, is kept, saved and copied with it, and Take back stops there.
+void TestComputerRecord::studyFromAPosition()
+{
+    ComputerWindow match;
+    QTemporaryDir folder;
+    match.computer->add({22, 10}); // a1-a4
+    match.computer->add({23, 22}); // d1-a1
+    match.start(Red);
+    const QByteArray position = "[Position \"a7 d7 g7 / a1 d1 g1 / 0 0 / red\"]\n";
+    match.form.openGame(position, QStringLiteral("study.mlyn"), mlyn::Empty, {});
+    WAIT_FOR_PERSON(match);
+    mlyn::MoveList& moves = *match.form.Computer->Moves;
+    QCOMPARE(owners(match.form.game), compact("bbb ... ... r.. ... ... ... .rr"));
+    QCOMPARE(moves.toPlainText(), QStringLiteral("Z pozicie\n  1. ... a1-a4"));
+    QCOMPARE(moves.markedTurn(), QStringLiteral("a1-a4"));
+    QVERIFY(!match.form.Computer->Menu->takeBack->isEnabled());
+
+    play(match, {3, 15});
+    QCOMPARE(moves.toPlainText(), QStringLiteral("Z pozicie\n  1. ... a1-a4\n  2. g7-g4 d1-a1"));
+    const QByteArray kept = readAll(match.data.keptGame());
+    QVERIFY2(kept.contains("[Result \"*\"]\n" + position + "\n1. ... a1-a4 2. g7-g4 d1-a1 *\n"),
+             kept.constData());
+    const QString before = seen(match.form);
+    const QString path = folder.filePath(QStringLiteral("study.mlyn"));
+    match.boxes.fileName = path;
+    match.form.Computer->Menu->save->trigger();
+    QCOMPARE(readAll(path), kept);
+    match.form.Computer->Menu->copy->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text().toUtf8(), kept);
+    // The first line speaks the window's language.
+    match.form.MenuItem4->trigger();
+    match.form.RadioButton3->setChecked(true);
+    match.form.Button1->click();
+    QVERIFY(moves.toPlainText().startsWith(QStringLiteral("Aus einer Stellung\n  1. ... a1-a4")));
+    match.form.MenuItem4->trigger();
+    match.form.RadioButton1->setChecked(true);
+    match.form.Button1->click();
+
+    // Back to the person's turn, and no further: the position is where the game began.
+    match.form.Computer->Menu->takeBack->trigger();
+    QCOMPARE(owners(match.form.game), compact("bbb ... ... r.. ... ... ... .rr"));
+    QCOMPARE(moves.toPlainText(), QStringLiteral("Z pozicie\n  1. ... a1-a4"));
+    QVERIFY(!match.form.Computer->Menu->takeBack->isEnabled());
+
+    match.form.MenuItem1->trigger();
+    QCOMPARE(moves.toPlainText(), QString());
+    match.form.Computer->Menu->open->trigger();
+    WAIT_FOR_PERSON(match);
+    QCOMPARE(seen(match.form), before);
+}
+
+// The real engine, asked from a position set up by hand: red closes its mill, and the take
+// leaves blue two stones.
+void TestComputerRecord::computerPlaysAStudyToItsEnd()
+{
+    ComputerWindow match;
+    match.computer->engine = std::make_shared<mlyn::Engine>();
+    match.computer->depth = 2;
+    match.start(Red);
+    match.form.openGame("[Computer \"red\"]\n[Level \"normal\"]\n"
+                        "[Position \"a7 d7 g7 / a4 d1 g1 / 0 0 / red\"]\n",
+                        QStringLiteral("study.mlyn"), mlyn::Empty, {});
+    QTRY_COMPARE_WITH_TIMEOUT(match.boxes.messages.size(), 1, 20000);
+    QVERIFY2(match.form.Computer->Moves->toPlainText().startsWith(
+                 QStringLiteral("Z pozicie\n  1. ... a4-a1x")),
+             qPrintable(match.form.Computer->Moves->toPlainText()));
+    QVERIFY(match.form.Computer->Moves->toPlainText().contains(QStringLiteral("\n0-1\n")));
+    QCOMPARE(match.form.game.HRAC1, 2);
+    QVERIFY(!QFile::exists(match.data.keptGame()));
+}
+
 void TestComputerRecord::openedRecordTakesItsColourAndLevel_data()
 {
     QTest::addColumn<QByteArray>("tags");
@@ -249,6 +323,23 @@ void TestComputerRecord::badRecordsChangeNothing_data()
                                 "is cut off.";
     QTest::newRow("after the end") << QByteArray(WonGame) + "a1"
                                    << "Line 5: \"a1\" comes after the end of the game.";
+    QTest::newRow("a position of the wrong form")
+        << QByteArray("[Position \"a7 d7 g7, a1 d1 g1, 0 0, red\"]")
+        << "Line 1: the position \"a7 d7 g7, a1 d1 g1, 0 0, red\" is not blue's points / red's "
+           "points / stones in hand / side to act.";
+    QTest::newRow("a position with two stones on a point")
+        << QByteArray("[Position \"a7 d7 g7 / a1 d7 g1 / 0 0 / red\"]")
+        << "Line 1: the position puts two stones on d7.";
+    QTest::newRow("a position with too many stones")
+        << QByteArray("\n[Position \"a7 d7 g7 / a1 d1 g1 / 0 7 / red\"]")
+        << "Line 2: Red has more than nine stones on the board and in hand.";
+    QTest::newRow("a position whose stones in hand give another side")
+        << QByteArray("[Position \"a7 d7 g7 / a1 d1 g1 / 6 6 / red\"]")
+        << "Line 1: the stones in hand do not fit the side to act: blue places first, then the "
+           "sides take turns.";
+    QTest::newRow("a position whose game is over")
+        << QByteArray("[Position \"a7 d7 / a1 d1 g1 / 0 0 / red\"]")
+        << "Line 1: Blue has fewer than three stones: the game would be over.";
 }
 
 void TestComputerRecord::badRecordsChangeNothing()

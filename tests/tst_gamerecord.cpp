@@ -60,6 +60,8 @@ private slots:
     void readsWhatPeopleWrite();
     void namesWhatIsWrong_data();
     void namesWhatIsWrong();
+    void startsFromAPosition_data();
+    void startsFromAPosition();
     void tags();
     void tagsPastTheBoundAreLeftOut();
 };
@@ -242,6 +244,54 @@ void TestGameRecord::namesWhatIsWrong_data()
         << "[Blue \"Ann\"]\n[Note \"" + QByteArray(int(MaxTagBytes), 'v') + "\"]"
         << RecordError::TagsTooLarge << 2 << "";
     QTest::newRow("tags past the bound") << tagLines(65) << RecordError::TagsTooLarge << 65 << "";
+
+    // A position that no game reaches, said at the line of the Position tag that holds.
+    const auto position = [](const char* value) {
+        return "[Blue \"Ann\"]\n[Position \"" + QByteArray(value) + "\"]\n\n1. d6\n";
+    };
+    QTest::newRow("position: three fields")
+        << position("a7 / a1 / 9 9") << RecordError::PositionForm << 2 << "a7 / a1 / 9 9";
+    QTest::newRow("position: a side of no colour")
+        << position("- / - / 9 9 / green") << RecordError::PositionForm << 2
+        << "- / - / 9 9 / green";
+    QTest::newRow("position: stones in hand not a number")
+        << position("- / - / nine 9 / blue") << RecordError::PositionForm << 2
+        << "- / - / nine 9 / blue";
+    QTest::newRow("position: one count in hand")
+        << position("- / - / 9 / blue") << RecordError::PositionForm << 2 << "- / - / 9 / blue";
+    QTest::newRow("position: a point the board does not have")
+        << position("a7 / h8 / 8 8 / blue") << RecordError::NotAPoint << 2 << "h8";
+    QTest::newRow("position: points run together")
+        << position("a7,d7 / a1 / 8 8 / blue") << RecordError::NotAPoint << 2 << "a7,d7";
+    QTest::newRow("position: two stones on one point")
+        << position("a7 d7 g7 / a1 d7 g1 / 0 0 / blue") << RecordError::SharedPoint << 2 << "d7";
+    QTest::newRow("position: one stone named twice")
+        << position("a7 a7 / a1 / 8 8 / blue") << RecordError::SharedPoint << 2 << "a7";
+    QTest::newRow("position: ten blue stones")
+        << position("a7 d7 g7 / a1 / 7 8 / blue") << RecordError::TooManyStones << 2 << "blue";
+    QTest::newRow("position: ten red stones on the board")
+        << position("a7 d7 g7 / a1 d1 g1 b2 d2 f2 c3 d3 e3 a4 / 0 0 / blue")
+        << RecordError::TooManyStones << 2 << "red";
+    QTest::newRow("position: more in hand than any game has")
+        << position("- / - / 99999999999 9 / blue") << RecordError::TooManyStones << 2 << "blue";
+    QTest::newRow("position: blue's placement given to red")
+        << position("a7 / a1 / 8 8 / red") << RecordError::InHand << 2 << "";
+    QTest::newRow("position: red's placement given to blue")
+        << position("a7 d7 / a1 / 7 8 / blue") << RecordError::InHand << 2 << "";
+    QTest::newRow("position: stones in hand no side to act fits")
+        << position("a7 / a1 / 5 8 / blue") << RecordError::InHand << 2 << "";
+    QTest::newRow("position: blue down to two stones")
+        << position("a7 d7 / a1 d1 g1 / 0 0 / blue") << RecordError::TooFewStones << 2 << "blue";
+    QTest::newRow("position: red down to two while blue places")
+        << position("a7 d7 g7 / a1 / 1 1 / blue") << RecordError::TooFewStones << 2 << "red";
+    QTest::newRow("position: the last one given holds")
+        << "[Position \"a7 / a1 / 8 8 / blue\"]\n" + position("a7 / a1 / 8 8 / red")
+        << RecordError::InHand << 3 << "";
+    // The record's turns go on from the position, by the rules that hold there.
+    QTest::newRow("position: a placement where stones move")
+        << position("a7 d7 g7 / a1 d1 g1 / 0 0 / blue") << RecordError::IllegalTurn << 4 << "d6";
+    QTest::newRow("position: won before its first turn")
+        << position("a7 g7 a1 / d7 a4 g4 d1 / 0 0 / blue") << RecordError::AfterTheEnd << 4 << "d6";
 }
 
 void TestGameRecord::namesWhatIsWrong()
@@ -254,6 +304,79 @@ void TestGameRecord::namesWhatIsWrong()
     QCOMPARE(error.kind, kind);
     QCOMPARE(error.line, line);
     QCOMPARE(QString::fromStdString(error.word), word);
+}
+
+void TestGameRecord::startsFromAPosition_data()
+{
+    QTest::addColumn<QString>("value");  // of the Position tag
+    QTest::addColumn<QString>("turns");  // played from there
+    QTest::addColumn<QString>("owners"); // at the start
+    QTest::addColumn<int>("turn");       // POLOZENE at the start
+    QTest::addColumn<int>("blueInPlay"); // HRAC1 and HRAC2 at the start
+    QTest::addColumn<int>("redInPlay");
+    QTest::addColumn<QString>("written"); // the value written back; empty for no tag
+    QTest::newRow("three against three, red to move")
+        << "a7 d7 g7 / a1 d1 g1 / 0 0 / red"
+        << "1... a1-a4 2. g7-g4 d1-a1"
+        << "bbb ... ... ... ... ... ... rrr" << 20 << 3 << 3 << "a7 d7 g7 / a1 d1 g1 / 0 0 / red";
+    QTest::newRow("red to place after blue's first")
+        << "d6 / - / 8 9 / red"
+        << "1... b4 2. d2"
+        << "... .b. ... ... ... ... ... ..." << 1 << 9 << 9 << "d6 / - / 8 9 / red";
+    QTest::newRow("blue to place, stones taken")
+        << "a7 d7 / a1 d1 g1 / 4 4 / blue"
+        << ""
+        << "bb. ... ... ... ... ... ... rrr" << 10 << 6 << 7 << "a7 d7 / a1 d1 g1 / 4 4 / blue";
+    QTest::newRow("spelled loosely")
+        << "  g1 a7 g7/d7\ta1 d1/0   0/Blue "
+        << "g1-g4"
+        << "brb ... ... ... ... ... ... rrb" << 19 << 3 << 3 << "a7 g7 g1 / d7 a1 d1 / 0 0 / blue";
+    QTest::newRow("the empty board, which needs no tag")
+        << "- / / 9 9 / blue"
+        << "1. d6"
+        << "... ... ... ... ... ... ... ..." << 0 << 9 << 9 << "";
+}
+
+// A position read is where the match starts, and a record written from the match reads back to
+// the same start and turns.
+void TestGameRecord::startsFromAPosition()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, turns);
+    QFETCH(QString, owners);
+    QFETCH(int, turn);
+    QFETCH(int, blueInPlay);
+    QFETCH(int, redInPlay);
+    QFETCH(QString, written);
+    const Board board = standardBoard();
+    const auto read = readRecord(("[Position \"" + value + "\"]\n\n" + turns).toStdString(), board);
+    if (const auto* error = std::get_if<RecordError>(&read))
+        QFAIL(qPrintable(QStringLiteral("%1 at %2").arg(error->kind).arg(error->line)));
+    const Match::State& state = std::get<Match::State>(read);
+    const QStringList words =
+        turns.split(' ', Qt::SkipEmptyParts).filter(QRegularExpression("^[^.]*$"));
+    QCOMPARE(int(state.turns.size()), int(words.size()));
+    QVERIFY(state.tags.empty());
+    const Match::Position& start = state.starts.front();
+    NullView view;
+    Game game(view);
+    game.start(board);
+    game.restore(stateAt(game, start));
+    QCOMPARE(testing::owners(game), QString(owners).remove(QLatin1Char(' ')));
+    QCOMPARE(start.POLOZENE, turn);
+    QCOMPARE(int(start.HRAC1), blueInPlay);
+    QCOMPARE(int(start.HRAC2), redInPlay);
+    QVERIFY(game.atTurnStart());
+
+    const std::string text = writeRecord(recordOf(state), PointNames(board));
+    if (written.isEmpty())
+        QVERIFY2(text.find("[Position") == std::string::npos, text.c_str());
+    else
+        QVERIFY2(text.find("[Position \"" + written.toStdString() + "\"]\n") == 0, text.c_str());
+    const auto again = readRecord(text, board);
+    QVERIFY(std::holds_alternative<Match::State>(again));
+    QVERIFY(std::get<Match::State>(again).starts == state.starts);
+    QVERIFY(std::get<Match::State>(again).turns == state.turns);
 }
 
 void TestGameRecord::tags()
@@ -281,6 +404,18 @@ void TestGameRecord::tagsPastTheBoundAreLeftOut()
     const auto read = readRecord(writeRecord(record, PointNames(standardBoard())), standardBoard());
     QVERIFY(std::holds_alternative<Match::State>(read));
     QCOMPARE(std::get<Match::State>(read).tags, (Tags{{"Blue", "Ann"}, {"Level", "Normal"}}));
+
+    // The position counts with the tags, and stays: it is part of the game. The note fits the
+    // bound exactly without it.
+    record.setTag("Note", std::string(MaxTagBytes - 22, 'v'));
+    const auto position =
+        readPosition("a7 d7 g7 / a1 d1 g1 / 0 0 / red", PointNames(standardBoard()));
+    record.position = std::get<Match::Position>(position);
+    const auto placed =
+        readRecord(writeRecord(record, PointNames(standardBoard())), standardBoard());
+    QVERIFY(std::holds_alternative<Match::State>(placed));
+    QCOMPARE(std::get<Match::State>(placed).tags, (Tags{{"Blue", "Ann"}, {"Level", "Normal"}}));
+    QVERIFY(std::get<Match::State>(placed).starts.front() == *record.position);
 }
 
 QTEST_APPLESS_MAIN(TestGameRecord)

@@ -1,7 +1,7 @@
 // Any bytes as a game record on the shipped board. A text that reads is a game the rules allow,
-// and the record written from it reads back to the same tags, turns and outcome, also once a
-// program has added its own tags to it; a text that does not read says what is wrong and where,
-// within the text.
+// and the record written from it reads back to the same tags, position, turns and outcome, also
+// once a program has added its own tags to it; a text that does not read says what is wrong and
+// where, within the text.
 
 #include "board.h"
 #include "gamerecord.h"
@@ -56,11 +56,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const Match::State& state = std::get<Match::State>(read);
-    GameRecord record{state.tags, state.turns};
+    GameRecord record = recordOf(state);
     std::variant<Match::State, RecordError> again;
     const Match::State& back = readBack(record, names, board, again);
     if (back.tags != state.tags)
         fuzzing::fail("tags changed on the way back");
+    if (back.starts.front() != state.starts.front())
+        fuzzing::fail("the position changed on the way back");
     if (back.turns != state.turns)
         fuzzing::fail("turns changed on the way back");
     if (back.outcome != state.outcome)
@@ -76,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         redo += names.turn(turn) + ' ';
     record.setTag("Redo", redo);
     const Match::State& saved = readBack(record, names, board, again);
-    if (saved.turns != state.turns || saved.outcome != state.outcome)
+    if (saved.starts.front() != state.starts.front() || saved.turns != state.turns ||
+        saved.outcome != state.outcome)
         fuzzing::fail("a game saved does not read back");
     return 0;
 }

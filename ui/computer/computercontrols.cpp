@@ -203,7 +203,8 @@ void ComputerControls::showMarks()
 
 void ComputerControls::showTurns()
 {
-    Moves->showTurns(m_game->names(), m_game->match().turns(), m_game->result());
+    Moves->showTurns(m_game->names(), m_game->beginning(), m_game->match().turns(),
+                     m_game->result());
 }
 
 std::optional<TurnChange> ComputerControls::computerTurnShown() const

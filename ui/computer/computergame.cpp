@@ -16,6 +16,16 @@
 
 namespace mlyn {
 
+namespace {
+
+bool fromPosition(const Match& match)
+{
+    const std::vector<Match::Position>& starts = match.state().starts;
+    return !starts.empty() && !emptyStart(starts.front());
+}
+
+} // namespace
+
 template <class Handler> auto ComputerGame::guarded(Handler handler)
 {
     return guard([this](const QString& what) { emit error(what); }, std::move(handler));
@@ -149,8 +159,8 @@ void ComputerGame::keep()
         m_kept.forget();
         return;
     }
-    // A game without a turn, nor one to redo, is not worth a file yet.
-    if (m_match.turns().empty() && !m_match.canRedo())
+    // A game without a turn, nor one to redo, is not worth a file yet, unless it was set up.
+    if (m_match.turns().empty() && !m_match.canRedo() && !fromPosition(m_match))
         return;
     const std::string text = writeKeptRecord(record(), m_match.undoneTurns(), m_names);
     // Said once: a folder that cannot be written stays so, and the game goes on regardless.
@@ -173,6 +183,11 @@ QString ComputerGame::result() const
         return {};
     return QString::fromLatin1(m_match.outcome().result()) + QLatin1Char('\n') +
            endReasonText(m_match.outcome(), LANG);
+}
+
+QString ComputerGame::beginning() const
+{
+    return fromPosition(m_match) ? computerText(ComputerText::FromPosition, LANG) : QString();
 }
 
 GameRecord ComputerGame::record() const

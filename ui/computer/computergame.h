@@ -80,6 +80,9 @@ public:
     QString drawText() const;
     // How the game ended, as the move list closes: the result and why; empty while it goes on.
     QString result() const;
+    // How the move list opens: that the game began from a position, empty when it began on the
+    // empty board.
+    QString beginning() const;
     // The game as its record, the way Save writes it.
     GameRecord record() const;
 

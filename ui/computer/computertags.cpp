@@ -15,7 +15,7 @@ std::string_view tagOf(const Tags& tags, std::string_view name)
 GameRecord computerRecord(const Match& match, int computerColour, Level level,
                           const std::string& person)
 {
-    GameRecord record{match.tags(), match.turns()};
+    GameRecord record = recordOf(match.state());
     for (const int colour : {Blue, Red}) {
         const std::string_view name = colour == Blue ? "Blue" : "Red";
         if (record.tag(name).empty())

@@ -15,17 +15,22 @@ MoveList::MoveList(QWidget* parent) : QPlainTextEdit(parent)
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
 }
 
-void MoveList::showTurns(const PointNames& names, const std::vector<TurnChange>& turns,
-                         const QString& end)
+void MoveList::showTurns(const PointNames& names, const QString& start,
+                         const std::vector<TurnChange>& turns, const QString& end)
 {
-    QString text;
+    QString text = start;
     int markedAt = -1;
     int markedLength = 0;
+    // A game set up with red to act opens on red's turn, as in "1... d2".
+    const std::size_t shift = !turns.empty() && turns.front().player != Blue ? 1 : 0;
     for (std::size_t i = 0; i < turns.size(); ++i) {
-        if (i % 2 == 0) {
-            if (i > 0)
+        const std::size_t at = i + shift;
+        if (at % 2 == 0 || i == 0) {
+            if (!text.isEmpty())
                 text += QLatin1Char('\n');
-            text += QStringLiteral("%1.").arg(i / 2 + 1, 3);
+            text += QStringLiteral("%1.").arg(at / 2 + 1, 3);
+            if (at % 2 == 1)
+                text += QStringLiteral(" ...");
         }
         text += QLatin1Char(' ');
         const QString turn = QString::fromStdString(names.turn(turns[i]));

@@ -41,7 +41,7 @@ constexpr std::array<Captions, 3> CaptionTable{{
 }};
 
 // In the order of the ComputerText enum.
-constexpr std::array<Row, 40> ComputerTexts{{
+constexpr std::array<Row, 46> ComputerTexts{{
     {"Vratit tah", "Take back", "Zurucknehmen"},
     {"Rada", "Hint", "Tipp"},
     {"Pocitac", "Computer", "Computer"},
@@ -109,9 +109,26 @@ constexpr std::array<Row, 40> ComputerTexts{{
      "\"%1\" ist kein Name eines Tags."},
     {"znacky zaberaju viac ako 64 KiB.", "the tags take more than 64 KiB.",
      "die Tags belegen mehr als 64 KiB."},
+    {"pozicia \"%1\" nema tvar body modreho / body cerveneho / kamene v ruke / hrac na tahu.",
+     "the position \"%1\" is not blue's points / red's points / stones in hand / side to act.",
+     "die Stellung \"%1\" hat nicht die Form Punkte von Blau / Punkte von Rot / Steine in der "
+     "Hand / Seite am Zug."},
+    {"pozicia klade dva kamene na %1.", "the position puts two stones on %1.",
+     "die Stellung setzt zwei Steine auf %1."},
+    {"%1 ma na doske a v ruke viac ako devat kamenov.",
+     "%1 has more than nine stones on the board and in hand.",
+     "%1 hat auf dem Brett und in der Hand mehr als neun Steine."},
+    {"kamene v ruke nesedia s hracom na tahu: prvy klada modry, potom sa striedaju.",
+     "the stones in hand do not fit the side to act: blue places first, then the sides take "
+     "turns.",
+     "die Steine in der Hand passen nicht zur Seite am Zug: Blau setzt zuerst, dann abwechselnd."},
+    {"%1 ma menej ako tri kamene: partia by uz skoncila.",
+     "%1 has fewer than three stones: the game would be over.",
+     "%1 hat weniger als drei Steine: die Partie ware schon zu Ende."},
+    {"Z pozicie", "From a position", "Aus einer Stellung"},
 }};
 // A row for every text, the last one included.
-static_assert(ComputerTexts.size() == std::size_t(ComputerText::TagsTooLarge) + 1 &&
+static_assert(ComputerTexts.size() == std::size_t(ComputerText::FromPosition) + 1 &&
               ComputerTexts.back()[0] != nullptr);
 
 constexpr Row ColourNames[] = {{"Modry", "Blue", "Blau"}, {"Cerveny", "Red", "Rot"}};
@@ -142,14 +159,17 @@ QString computerText(ComputerText text, const QString& LANG)
 QString recordErrorText(const RecordError& error, const QString& LANG)
 {
     // The reasons are in the order of the kinds, up to the last kind.
-    static_assert(int(ComputerText::TagsTooLarge) - int(ComputerText::Empty) ==
-                  RecordError::TagsTooLarge);
+    static_assert(int(ComputerText::TooFewStones) - int(ComputerText::Empty) ==
+                  RecordError::TooFewStones);
     const auto reason = ComputerText(int(ComputerText::Empty) + int(error.kind));
     QString text = computerText(reason, LANG);
     if (text.contains(QLatin1String("%1"))) {
         // A word may be as long as the file; the box shows its start.
         constexpr int Shown = 40;
         QString word = QString::fromStdString(error.word);
+        // These name a side, in the language of the box; a sentence begins with it.
+        if (error.kind == RecordError::TooManyStones || error.kind == RecordError::TooFewStones)
+            word = colourName(error.word == "red" ? Red : Blue, LANG);
         if (word.size() > Shown)
             word = word.left(Shown) + QStringLiteral("...");
         text = text.arg(word);

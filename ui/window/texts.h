@@ -60,6 +60,12 @@ enum class ComputerText {
     AfterTheEnd,
     TagName,
     TagsTooLarge,
+    PositionForm,
+    SharedPoint,
+    TooManyStones, // %1 the side's colour
+    InHand,
+    TooFewStones, // %1 the side's colour
+    FromPosition, // the move list's first line, when the game began from a position
 };
 
 // LANG is "sk", "en" or "de".
