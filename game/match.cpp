@@ -144,18 +144,27 @@ void Match::decide()
     // Only the turns since the last take can repeat a position or run without a mill, and a game
     // that goes on has at most TurnsWithoutMill of them.
     const Position& now = m_state.starts.back();
-    int sameStones = 0;
     int repeats = 0;
     for (auto s = m_state.starts.rbegin(); s != m_state.starts.rend(); ++s) {
         if (s->stones() != now.stones())
             break;
-        ++sameStones;
         repeats += now.moving() && s->moving() && sameBoard(*s, now);
     }
     if (repeats >= 3)
         m_state.outcome = {Empty, Ending::Repetition};
-    else if (sameStones - 1 >= TurnsWithoutMill)
+    else if (turnsWithoutMill() >= TurnsWithoutMill)
         m_state.outcome = {Empty, Ending::NoMill};
+}
+
+int Match::turnsWithoutMill() const
+{
+    const auto& starts = m_state.starts;
+    if (starts.empty())
+        return 0;
+    const auto beforeTake = std::find_if(starts.rbegin(), starts.rend(), [&](const Position& s) {
+        return s.stones() != starts.back().stones();
+    });
+    return int(std::distance(starts.rbegin(), beforeTake)) - 1;
 }
 
 Message Match::status() const

@@ -107,6 +107,9 @@ public:
     Played play(const TurnChange& turn);
 
     const Outcome& outcome() const { return m_state.outcome; }
+    // The complete turns since the last take, or since the start when none took: the game is
+    // drawn when they reach TurnsWithoutMill.
+    int turnsWithoutMill() const;
     bool over() const { return m_state.outcome.over(); }
     // What the status box says of the game as it stands, a draw aside: the winner, the mill that
     // still takes, or the side to place or move.
