@@ -1,3 +1,4 @@
+#include "analysisreport.h"
 #include "commandline.h"
 #include "computeropponent.h"
 #include "levelsetting.h"
@@ -22,6 +23,14 @@ int main(int argc, char* argv[])
         std::fputs(options.output.toLocal8Bit().constData(), stdout);
         std::fputs(options.error.toLocal8Bit().constData(), stderr);
         return *options.exitCode;
+    }
+    // No window at all: the answer goes to the standard output.
+    if (!options.analyse.isEmpty()) {
+        const mlyn::AnalysisReport report = mlyn::analyseRecordFile(
+            QFileInfo(arguments[0]).fileName(), options.analyse, {.time = options.seconds});
+        std::fputs(report.output.toLocal8Bit().constData(), stdout);
+        std::fputs(report.error.toLocal8Bit().constData(), stderr);
+        return report.exitCode;
     }
     // A file that cannot be read is a mistake on the command line, said before any window.
     QByteArray record;

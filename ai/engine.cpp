@@ -34,14 +34,6 @@ constexpr Style styleOf(Level level)
 // game has no business keeping more of a machine's cores busy.
 constexpr int MaxThreads = 4;
 
-// The endgames are worth solving once a game comes within four takes of them.
-bool nearEndgames(const Position& p)
-{
-    const bool handsEmpty =
-        !p.placing() && p.count[0] == bitCount(p.stones[0]) && p.count[1] == bitCount(p.stones[1]);
-    return handsEmpty && p.count[0] + p.count[1] <= 10;
-}
-
 } // namespace
 
 // In the order of the Level enum.

@@ -48,6 +48,13 @@ int endgameScore(const EndgameTables& tables, const Position& p, int ply, int mi
     return -Infinity;
 }
 
+bool nearEndgames(const Position& p)
+{
+    const bool handsEmpty =
+        !p.placing() && p.count[0] == bitCount(p.stones[0]) && p.count[1] == bitCount(p.stones[1]);
+    return handsEmpty && p.count[0] + p.count[1] <= 10;
+}
+
 SearchResult Search::run(const SearchContext& context, const SearchClock& clock, RootTurns& root,
                          int maxDepth, int nextShare)
 {
@@ -68,6 +75,22 @@ SearchResult Search::run(const SearchContext& context, const SearchClock& clock,
     }
     result.nodes = m_nodes;
     return result;
+}
+
+bool Search::scoreTurn(const SearchContext& context, const SearchClock& clock, const Position& root,
+                       RootTurn& turn, int depth)
+{
+    m_context = &context;
+    m_clock = &clock;
+    m_nodes = 0;
+    m_stopped = false;
+    m_keys[0] = root.key;
+    const int reversible = turnTake(turn.turn) || root.placing() ? 0 : 1;
+    const int score = -pvs(turn.child, depth - 1, -Infinity, Infinity, 1, reversible);
+    if (m_stopped)
+        return false;
+    turn.score = score;
+    return true;
 }
 
 bool Search::iterate(RootTurns& root, int depth, SearchResult& result)

@@ -44,6 +44,10 @@ struct SearchResult {
 // root may have had a take, which starts the count anew; not knowing, the budget assumes none.
 int endgameScore(const EndgameTables& tables, const Position& p, int ply, int millBudget);
 
+// Whether the solved endgames are worth having for a search from p: it is within four takes of
+// them, every stone on the board.
+bool nearEndgames(const Position& p);
+
 // Principal variation search by iterative deepening, on the thread that calls it. Keeps its
 // stacks from one search to the next, so that it allocates nothing while it runs.
 class Search {
@@ -52,6 +56,11 @@ public:
     // ends it; the best turn goes first after each iteration.
     SearchResult run(const SearchContext& context, const SearchClock& clock, RootTurns& root,
                      int maxDepth, int nextShare);
+    // Searches one turn from `root` `depth` plies deep, its own ply included, with the full
+    // window: its score is exact, where run knows only the best turn's and bounds of the others.
+    // False, the turn's score left as it was, when the clock ended it first.
+    bool scoreTurn(const SearchContext& context, const SearchClock& clock, const Position& root,
+                   RootTurn& turn, int depth);
 
 private:
     static constexpr int CheckEvery = 1023;   // nodes between looks at the clock

@@ -105,6 +105,9 @@ public:
     Played play(const TurnChange& turn);
 
     const Outcome& outcome() const { return m_state.outcome; }
+    // The complete turns since the last take, or since the start when none took: the game is
+    // drawn when they reach TurnsWithoutMill.
+    int turnsWithoutMill() const;
     bool over() const { return m_state.outcome.over(); }
     // What the status box says of the game as it stands, a draw aside: the winner, the mill that
     // still takes, or the side to place or move.
@@ -124,8 +127,6 @@ public:
     bool redo(int player);
 
     const std::vector<TurnChange>& turns() const { return m_state.turns; }
-    // The complete turns since the last take, placements counted: TurnsWithoutMill of them draw.
-    int turnsWithoutMill() const;
     const std::vector<TurnChange>& undoneTurns() const { return m_state.undone; }
     std::optional<TurnChange> lastTurn() const;
     // The states at the start of the turns since the last one that no later turn can undo (a

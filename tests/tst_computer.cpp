@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QtTest>
 #include <chrono>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <sys/stat.h>
@@ -40,6 +41,10 @@ private slots:
     void commandLine();
     void programEndsOnABadCommandLine_data();
     void programEndsOnABadCommandLine();
+    void analyseOptions_data();
+    void analyseOptions();
+    void analyseARecord_data();
+    void analyseARecord();
     void shortGameShowsAsAPersonsClicks_data();
     void shortGameShowsAsAPersonsClicks();
     void clicksOnItsTurnChangeNothing_data();
@@ -213,6 +218,158 @@ void TestComputer::programEndsOnABadCommandLine()
     QVERIFY2(output.isEmpty() ? printed.isEmpty() : printed.startsWith(output),
              qPrintable(printed));
     QCOMPARE(QString::fromLocal8Bit(program.readAllStandardError()), error);
+}
+
+void TestComputer::analyseOptions_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("milliseconds"); // -1: a mistake
+    QTest::addColumn<QString>("error");    // a part of the message on stderr
+
+    QTest::newRow("a second by default") << QStringList{"--analyse", "g.mlyn"} << 1000 << "";
+    QTest::newRow("a fraction of a second")
+        << QStringList{"--analyse=g.mlyn", "--seconds", "0.2"} << 200 << "";
+    QTest::newRow("the time first, with equals signs")
+        << QStringList{"--seconds=2.5", "--analyse=g.mlyn"} << 2500 << "";
+    for (const char* bad : {"0", "-1", "soon", "", "nan", "inf", "86401", "1,5"})
+        QTest::addRow("a time of '%s'", bad)
+            << QStringList{"--analyse", "g.mlyn", "--seconds", bad} << -1
+            << QStringLiteral("Bad time '%1' for --seconds: use a number of seconds above 0, at "
+                              "most 86400.")
+                   .arg(QLatin1String(bad));
+    QTest::newRow("a time without a record")
+        << QStringList{"--seconds", "1"} << -1 << "'--seconds' needs '--analyse FILE'";
+    QTest::newRow("a time given twice")
+        << QStringList{"--analyse", "g.mlyn", "--seconds", "1", "--seconds=2"} << -1
+        << "'--seconds' is given more than once";
+    QTest::newRow("a record and a game against the computer")
+        << QStringList{"--analyse", "g.mlyn", "--computer", "red"} << -1
+        << "'--analyse' goes with no '--computer', '--level' or '--open'";
+    QTest::newRow("a record and a level")
+        << QStringList{"--level", "hard", "--analyse", "g.mlyn"} << -1
+        << "'--analyse' goes with no '--computer', '--level' or '--open'";
+    QTest::newRow("an empty name")
+        << QStringList{"--analyse="} << -1 << "'--analyse' needs the name of a file";
+}
+
+void TestComputer::analyseOptions()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, milliseconds);
+    QFETCH(QString, error);
+    const mlyn::CommandLine read = mlyn::readCommandLine(QStringList{"mlyn"} + arguments);
+    QVERIFY2(read.error.contains(error), qPrintable(read.error));
+    QCOMPARE(read.error.isEmpty(), error.isEmpty());
+    if (milliseconds < 0) {
+        QCOMPARE(read.exitCode, std::optional(mlyn::UsageError));
+        return;
+    }
+    QVERIFY(!read.exitCode);
+    QCOMPARE(read.analyse, QStringLiteral("g.mlyn"));
+    QCOMPARE(read.seconds, std::chrono::milliseconds(milliseconds));
+}
+
+// The real program, with no display to reach and in a folder of its own: what it prints for the
+// record in game.mlyn there.
+void TestComputer::analyseARecord_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("record"); // null for no file
+    QTest::addColumn<bool>("board");        // whether data/data.txt is there
+    QTest::addColumn<int>("exitCode");
+    // A pattern for every line of the output, in any order; the lines are checked apart for
+    // being best first.
+    QTest::addColumn<QStringList>("output");
+    QTest::addColumn<QString>("error");
+
+    const QStringList game{"--analyse", "game.mlyn"};
+    // Blue may place on every empty point, and b2 closes a mill that takes a7 or g7: two turns.
+    QStringList placing;
+    const QString turns = QStringLiteral("a1 a4 b4 b6 c3 c4 c5 d1 d3 d5 d6 d7 e3 e4 e5 f4 f6 g1 g4 "
+                                         "b2xa7 b2xg7");
+    for (const QString& turn : turns.split(' '))
+        placing << turn + QStringLiteral(" search -?\\d+ depth \\d+");
+    QTest::newRow("placing, each take a turn of its own")
+        << game + QStringList{"--seconds", "0.2"} << QByteArray("1. d2 a7 2. f2 g7\n") << true << 0
+        << placing << "";
+    // Blue's c5-d5 and back, red's d2-b2 and back, twice.
+    QTest::newRow("a game drawn by repetition")
+        << game
+        << QByteArray("[Result \"1/2-1/2\"]\n\n1. a7 d7 2. g7 d6 3. b6 a4 4. f6 b4 5. c5 f4 "
+                      "6. e5 g4 7. a1 d2 8. g1 d1 9. c3 e3 10. c5-d5 d2-b2 11. d5-c5 b2-d2 "
+                      "12. c5-d5 d2-b2 13. d5-c5 b2-d2 1/2-1/2\n")
+        << true << 0
+        << QStringList{"The game is over \\(1/2-1/2\\): The same position came up for the "
+                       "third time\\."}
+        << "";
+    QTest::newRow("a turn the rules refuse")
+        << game << QByteArray("1. d2 d2\n") << true << 2 << QStringList{}
+        << "mlyn: game.mlyn: Line 1: \"d2\" is not a legal turn here.\n";
+    QTest::newRow("no game in the file") << game << QByteArray("\n") << true << 2 << QStringList{}
+                                         << "mlyn: game.mlyn: The file holds no game.\n";
+    QTest::newRow("no such file") << QStringList{"--analyse", "other.mlyn"} << QByteArray() << true
+                                  << 2 << QStringList{}
+                                  << "mlyn: other.mlyn: No such file or directory\n";
+    QTest::newRow("a bad time") << game + QStringList{"--seconds", "soon"} << QByteArray("1. d2\n")
+                                << true << 2 << QStringList{}
+                                << "mlyn: Bad time 'soon' for --seconds: use a number of seconds "
+                                   "above 0, at most 86400.\nTry 'mlyn --help' for the options.\n";
+    QTest::newRow("no board") << game << QByteArray("1. d2\n") << false << 1 << QStringList{}
+                              << "mlyn: data/data.txt: Invalid filename\n";
+}
+
+void TestComputer::analyseARecord()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, record);
+    QFETCH(bool, board);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, output);
+    QFETCH(QString, error);
+    QTemporaryDir folder;
+    if (board) {
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("data")));
+        QVERIFY(QFile::copy(QStringLiteral(MLYN_DATA_DIR "/data.txt"),
+                            folder.filePath(QStringLiteral("data/data.txt"))));
+    }
+    if (!record.isNull()) {
+        QFile file(folder.filePath(QStringLiteral("game.mlyn")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(record);
+    }
+    QProcess program;
+    program.setWorkingDirectory(folder.path());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(MLYN_PROGRAM), arguments);
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(QString::fromLocal8Bit(program.readAllStandardError()), error);
+    QCOMPARE(program.exitCode(), exitCode);
+
+    const QString printed = QString::fromLocal8Bit(program.readAllStandardOutput());
+    QStringList lines = printed.split('\n');
+    QCOMPARE(lines.takeLast(), QString()); // every line ends
+    QVERIFY2(lines.size() == output.size(), qPrintable(printed));
+    int last = std::numeric_limits<int>::max();
+    for (const QString& line : lines) {
+        const auto matches = [&](const QString& pattern) {
+            return QRegularExpression(QRegularExpression::anchoredPattern(pattern))
+                .match(line)
+                .hasMatch();
+        };
+        const auto pattern = std::find_if(output.begin(), output.end(), matches);
+        QVERIFY2(pattern != output.end(), qPrintable(line));
+        output.erase(pattern);
+        if (line.contains(QLatin1String(" search "))) {
+            const int score = line.section(' ', 2, 2).toInt();
+            QVERIFY2(score <= last, qPrintable(printed));
+            last = score;
+        }
+    }
 }
 
 void TestComputer::shortGameShowsAsAPersonsClicks_data()

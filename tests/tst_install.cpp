@@ -389,6 +389,10 @@ void TestInstall::launcherNamesTheFileFromWhereItStarted_data()
         << "mlyn: {here}/kept games/1.mlyn" + missing;
     QTest::newRow("the word after --open is its file")
         << QStringList{"--open", "--level", "--level", "easy"} << "mlyn: {here}/--level" + missing;
+    QTest::newRow("--analyse FILE") << QStringList{"--analyse", "1.mlyn", "--seconds", "0.1"}
+                                    << "mlyn: {here}/1.mlyn" + missing;
+    QTest::newRow("--analyse=FILE, in a folder below")
+        << QStringList{"--analyse=kept games/1.mlyn"} << "mlyn: {here}/kept games/1.mlyn" + missing;
     QTest::newRow("an absolute name")
         << QStringList{"--open", "/nowhere/1.mlyn"} << "mlyn: /nowhere/1.mlyn" + missing;
     QTest::newRow("an absolute name, with =")

@@ -422,8 +422,10 @@ void TestMatch::aTakeStartsTheCountAgain()
     game.click(std::vector<int>(clicks.begin(), clicks.begin() + 40));
     --game.game.HRAC2;
     game.click(std::vector<int>(clicks.begin() + 40, clicks.begin() + 42));
+    QCOMPARE(game.match.turnsWithoutMill(), 0);
     game.click(std::vector<int>(clicks.begin() + 42, clicks.end() - 2));
     QCOMPARE(game.match.outcome(), Outcome{});
+    QCOMPARE(game.match.turnsWithoutMill(), TurnsWithoutMill - 1);
     game.click(std::vector<int>(clicks.end() - 2, clicks.end()));
     QCOMPARE(game.match.outcome(), (Outcome{Empty, Ending::NoMill}));
 }

@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <cmath>
 
 namespace mlyn {
 
@@ -65,9 +66,26 @@ CommandLine readCommandLine(const QStringList& arguments)
                        "plays the colour --computer names, else the colour the file names, else "
                        "red."),
         QStringLiteral("file"));
+    const QCommandLineOption analyse(
+        QStringLiteral("analyse"),
+        QStringLiteral("Prints a line for every turn open to the side to act at the end of the "
+                       "game saved in <file>, best first, and ends without a window: the turn, "
+                       "then 'win N' or 'loss N' (N turns of both sides to the end, this one "
+                       "included) or 'draw' where the rules or the solved endgames decide, else "
+                       "'search SCORE depth D': the hard level's score for the side to act, in "
+                       "hundredths of a stone, from a search D turns deep."),
+        QStringLiteral("file"));
+    const QCommandLineOption seconds(
+        QStringLiteral("seconds"),
+        QStringLiteral("The time the searches of --analyse take together, in seconds, fractions "
+                       "allowed; 1 by default. Solving the endgames, for a game near them, comes "
+                       "on top."),
+        QStringLiteral("seconds"));
     parser.addOption(computer);
     parser.addOption(level);
     parser.addOption(open);
+    parser.addOption(analyse);
+    parser.addOption(seconds);
 
     CommandLine result;
     const QString program = QFileInfo(arguments.value(0)).fileName();
@@ -94,12 +112,34 @@ CommandLine readCommandLine(const QStringList& arguments)
     if (!parser.positionalArguments().isEmpty())
         return fail(
             QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().first()));
-    for (const QCommandLineOption* option : {&computer, &level, &open}) {
+    for (const QCommandLineOption* option : {&computer, &level, &open, &analyse, &seconds}) {
         if (parser.values(*option).size() > 1)
             return fail(QStringLiteral("Option '%1' is given more than once.")
                             .arg(QStringLiteral("--") + option->names().first()));
     }
 
+    if (parser.isSet(analyse)) {
+        if (parser.isSet(computer) || parser.isSet(level) || parser.isSet(open))
+            return fail(QStringLiteral("Option '--analyse' goes with no '--computer', '--level' "
+                                       "or '--open'."));
+        result.analyse = parser.value(analyse);
+        if (result.analyse.isEmpty())
+            return fail(QStringLiteral("Option '--analyse' needs the name of a file."));
+    }
+    if (parser.isSet(seconds)) {
+        if (!parser.isSet(analyse))
+            return fail(QStringLiteral("Option '--seconds' needs '--analyse FILE'."));
+        // A day at most, which keeps the milliseconds far from overflowing.
+        constexpr double Longest = 24 * 3600;
+        bool number = false;
+        const double value = parser.value(seconds).toDouble(&number);
+        if (!number || !std::isfinite(value) || value <= 0 || value > Longest)
+            return fail(QStringLiteral("Bad time '%1' for --seconds: use a number of seconds "
+                                       "above 0, at most %2.")
+                            .arg(parser.value(seconds))
+                            .arg(Longest));
+        result.seconds = std::chrono::milliseconds(std::llround(value * 1000));
+    }
     if (parser.isSet(computer)) {
         const QString colour = parser.value(computer);
         if (colour == QLatin1String("red"))

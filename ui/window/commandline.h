@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <optional>
 
 namespace mlyn {
@@ -14,6 +15,8 @@ struct CommandLine {
     int computer = Empty;       // the colour the computer plays, Blue or Red; Empty for two people
     std::optional<Level> level; // as --level gives it
     QString open;               // the record --open names; empty for none
+    QString analyse;            // the record --analyse names; empty for none
+    std::chrono::milliseconds seconds{1000}; // as --seconds gives it, for --analyse
     // Set when the program is to end at once with this status, without a window, after writing
     // output to stdout and error to stderr: for --help, --version and every mistake.
     std::optional<int> exitCode;

@@ -1,0 +1,247 @@
+#include "analysis.h"
+
+#include "endgame/endgametables.h"
+#include "endgame/tablefile.h"
+#include "evaluation.h"
+#include "movegenerator.h"
+#include "moveorder.h"
+#include "nullview.h"
+#include "pastpositions.h"
+#include "rootturns.h"
+#include "search.h"
+#include "searchclock.h"
+#include "settings.h"
+#include "transpositiontable.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <tuple>
+
+namespace mlyn {
+
+namespace {
+
+// The value the tables give the turn's position for the side to act before it, if they hold it.
+std::optional<AnalysedTurn> tableValue(const EndgameTables& tables, const Position& child)
+{
+    const int blue = bitCount(child.stones[0]);
+    const int red = bitCount(child.stones[1]);
+    if (child.placing() || child.count[0] != blue || child.count[1] != red ||
+        !tables.solved(blue, red))
+        return std::nullopt;
+    // The tables speak for the side to move there: the opponent.
+    const EndgameValue v =
+        tables.probe(child.stones[0], child.stones[1], child.side == 0 ? Blue : Red);
+    AnalysedTurn a;
+    switch (v.kind) {
+    case EndgameValue::Win:
+        a.kind = AnalysedTurn::Loss;
+        break;
+    case EndgameValue::Loss:
+        a.kind = AnalysedTurn::Win;
+        break;
+    case EndgameValue::Draw:
+        a.kind = AnalysedTurn::Draw;
+        return a;
+    case EndgameValue::Unknown:
+        return std::nullopt;
+    }
+    a.turns = v.turns + 1;
+    return a;
+}
+
+// Best first: the quickest win, then by score with a draw as 0, then the slowest loss.
+auto rank(const AnalysedTurn& a)
+{
+    switch (a.kind) {
+    case AnalysedTurn::Win:
+        return std::tuple(0, a.turns);
+    case AnalysedTurn::Draw:
+        return std::tuple(1, 0);
+    case AnalysedTurn::Search:
+        return std::tuple(1, -a.score);
+    case AnalysedTurn::Loss:
+        break;
+    }
+    return std::tuple(2, -a.turns);
+}
+
+// The turns of one position, tried on a copy of its match: those that end the game are judged
+// as the match judges them, the others wait for the tables or the search.
+class Analysis {
+public:
+    explicit Analysis(const Match& match);
+
+    // Whether a turn not judged yet leads near the solved endgames.
+    bool nearEndgames() const;
+    // The turns valued and sorted; once.
+    std::vector<AnalysedTurn> finish(const AnalysisLimits& limits, const EndgameTables* endgames);
+
+private:
+    // Judges by the tables the turns they hold, and leaves to the search those whose end the
+    // draw without a mill could come before.
+    void fromTables(const EndgameTables& endgames);
+    void search(const AnalysisLimits& limits, const EndgameTables* endgames);
+
+    const Match& m_match;
+    NullView m_nowhere;
+    Game m_game;
+    Match m_trial;
+    MoveGenerator m_generator;
+    RootTurns m_root;
+    std::vector<AnalysedTurn> m_result;  // one for every root turn, in their order
+    std::vector<int> m_withoutMill;      // the match's turns without a mill after each
+    std::vector<std::size_t> m_searched; // the turns left to the search
+};
+
+Analysis::Analysis(const Match& match)
+    : m_match(match), m_game(match.game(), m_nowhere), m_trial(m_game), m_generator(m_game.A)
+{
+    // At the start of the turn in progress.
+    m_trial.install(match.state());
+    m_root = rootTurns(m_generator, m_game);
+    const int side = m_game.toAct();
+    const bool placing = m_root.start.position.placing();
+    m_result.resize(m_root.turns.size());
+    m_withoutMill.resize(m_root.turns.size());
+    for (std::size_t i = 0; i < m_root.turns.size(); ++i) {
+        const Turn t = m_root.turns[i].turn;
+        AnalysedTurn& a = m_result[i];
+        a.turn = {side, placing ? 0 : turnFrom(t), turnTo(t), turnTake(t)};
+        // The match judges a turn that ends the game as it judges every other: the same door.
+        m_trial.install(match.state());
+        if (m_trial.play(a.turn) == Match::Played::Made && m_trial.over()) {
+            const Outcome& end = m_trial.outcome();
+            a.kind = end.drawn()          ? AnalysedTurn::Draw
+                     : end.winner == side ? AnalysedTurn::Win
+                                          : AnalysedTurn::Loss;
+            a.turns = end.drawn() ? 0 : 1;
+            continue;
+        }
+        m_withoutMill[i] = m_trial.turnsWithoutMill();
+        m_searched.push_back(i);
+    }
+    m_trial.install(match.state());
+}
+
+bool Analysis::nearEndgames() const
+{
+    return std::any_of(m_searched.begin(), m_searched.end(),
+                       [&](std::size_t i) { return mlyn::nearEndgames(m_root.turns[i].child); });
+}
+
+std::vector<AnalysedTurn> Analysis::finish(const AnalysisLimits& limits,
+                                           const EndgameTables* endgames)
+{
+    if (endgames)
+        fromTables(*endgames);
+    if (!m_searched.empty())
+        search(limits, endgames);
+    std::stable_sort(
+        m_result.begin(), m_result.end(),
+        [](const AnalysedTurn& a, const AnalysedTurn& b) { return rank(a) < rank(b); });
+    return std::move(m_result);
+}
+
+void Analysis::fromTables(const EndgameTables& endgames)
+{
+    std::erase_if(m_searched, [&](std::size_t i) {
+        const std::optional<AnalysedTurn> value = tableValue(endgames, m_root.turns[i].child);
+        if (!value)
+            return false;
+        // The tables know nothing of the draw after TurnsWithoutMill turns without a mill, so
+        // their win or loss holds only when it comes before that draw can: when the turns without
+        // a mill so far and the turns to the end, this one included, stay within the limit (a
+        // turn that takes starts the count anew; the turn that ends the game wins even when it is
+        // the limit's own). The count takes no mill on the way, so it may distrust a win that a
+        // mill on the way would have saved; never the other way. Past the limit the turn is
+        // searched instead, and the search holds the tables to the same limit. Nor do the tables
+        // know the game's past: a line through a position
+        // that came twice before would draw at once, which is rare enough to leave to them.
+        if (value->kind != AnalysedTurn::Draw &&
+            m_withoutMill[i] + (value->turns - 1) > TurnsWithoutMill)
+            return false;
+        m_result[i].kind = value->kind;
+        m_result[i].turns = value->turns;
+        return true;
+    });
+}
+
+void Analysis::search(const AnalysisLimits& limits, const EndgameTables* endgames)
+{
+    const auto begin = SearchClock::Clock::now();
+    const EngineSettings hard;
+    const Evaluation evaluation(m_generator.topology(), hard.weights);
+    TranspositionTable table;
+    MoveOrder order;
+    Search search;
+    const std::vector<GameState> history = m_match.repeatable();
+    const PastPositions past(m_generator, m_game, history);
+    const SearchContext context{.generator = m_generator,
+                                .evaluate = evaluation,
+                                .table = table,
+                                .order = order,
+                                .past = past,
+                                .endgames = endgames,
+                                .millBudget = TurnsWithoutMill - m_match.turnsWithoutMill(),
+                                .quiescence = hard.quiescence};
+    table.newSearch();
+    order.newSearch();
+    SearchClock clock;
+    clock.start(begin, limits.time, nullptr, 0);
+    // Every turn gets one ply at least, whatever the time; a fixed depth gets all of its.
+    SearchClock unlimited;
+    unlimited.start(begin, std::chrono::hours(1), nullptr, 0);
+    const int maxDepth = limits.depth > 0 ? std::min(limits.depth, MaxPly - 2) : MaxPly - 2;
+
+    // One ply deeper at a time for all the turns together, so that their depths differ by one at
+    // most when the time runs out, and each iteration tries the best turns of the one before
+    // first, which fills the table with what the others need.
+    std::vector<std::size_t> open = m_searched;
+    for (int depth = 1; depth <= maxDepth && !open.empty(); ++depth) {
+        const SearchClock& c = depth == 1 || limits.depth > 0 ? unlimited : clock;
+        for (std::size_t i : open) {
+            RootTurn& turn = m_root.turns[i];
+            if (c.expired(0) || !search.scoreTurn(context, c, m_root.start.position, turn, depth))
+                return;
+            m_result[i].score = turn.score;
+            m_result[i].depth = depth;
+        }
+        // A win or a loss found needs no deeper look.
+        std::erase_if(open, [&](std::size_t i) { return std::abs(m_result[i].score) > MateBound; });
+        std::stable_sort(open.begin(), open.end(), [&](std::size_t a, std::size_t b) {
+            return m_result[a].score > m_result[b].score;
+        });
+    }
+}
+
+} // namespace
+
+std::unique_ptr<EndgameTables> loadEndgames(const Board& board)
+{
+    auto tables = std::make_unique<EndgameTables>(topologyOf(board), endgameCacheFolder());
+    tables->solve();
+    return tables;
+}
+
+std::vector<AnalysedTurn> analyse(const Match& match, const AnalysisLimits& limits)
+{
+    if (match.over() || match.state().starts.empty() || !match.game().hasBoard())
+        return {};
+    Analysis analysis(match);
+    std::unique_ptr<EndgameTables> endgames;
+    if (analysis.nearEndgames())
+        endgames = loadEndgames(match.game().A);
+    return analysis.finish(limits, endgames.get());
+}
+
+std::vector<AnalysedTurn> analyse(const Match& match, const AnalysisLimits& limits,
+                                  const EndgameTables* endgames)
+{
+    if (match.over() || match.state().starts.empty() || !match.game().hasBoard())
+        return {};
+    return Analysis(match).finish(limits, endgames);
+}
+
+} // namespace mlyn

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "match.h"
+#include "turnchange.h"
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace mlyn {
+
+class EndgameTables;
+
+// What one turn of the side to act is worth to that side.
+struct AnalysedTurn {
+    enum Kind { Win, Draw, Search, Loss };
+
+    TurnChange turn;
+    Kind kind = Search;
+    // For a win or a loss: the turns of both sides to the end of the game, this one included.
+    int turns = 0;
+    // For a search: the hard level's score, in hundredths of a stone for the side to act (above
+    // MateBound a win it found, below -MateBound a loss), and the plies it looked ahead, this
+    // turn's included. A draw scores 0.
+    int score = 0;
+    int depth = 0;
+
+    friend bool operator==(const AnalysedTurn&, const AnalysedTurn&) = default;
+};
+
+struct AnalysisLimits {
+    // For the searches of all the turns together, the solving of the endgames not counted.
+    std::chrono::milliseconds time{1000};
+    // The deepest search in plies, 0 for as deep as the time allows; a depth with time to spare
+    // makes the answer the same on every machine.
+    int depth = 0;
+};
+
+// The solved endgames for a board, every class of them: read from the cache folder where an
+// earlier run kept them, else solved, which takes seconds, and kept there.
+std::unique_ptr<EndgameTables> loadEndgames(const Board& board);
+
+// Every turn of the side to act at the end of the match, best first: wins by the fewest turns,
+// then draws and searched turns by their score, then losses by the most turns. A turn that ends
+// the game by the rules wins or loses in 1, or draws; a turn into a position the solved endgames
+// know takes their value (loaded when a turn comes near them); every other is searched as the hard
+// level searches, by one thread, all of them in about limits.time. Empty when the match is over.
+// The match's game is left as it was.
+std::vector<AnalysedTurn> analyse(const Match& match, const AnalysisLimits& limits = {});
+// The same with the solved endgames of a caller that has them already, or none when null.
+std::vector<AnalysedTurn> analyse(const Match& match, const AnalysisLimits& limits,
+                                  const EndgameTables* endgames);
+
+} // namespace mlyn

@@ -1,0 +1,191 @@
+#include "analysis.h"
+#include "endgame/endgametables.h"
+#include "gamerecord.h"
+#include "match.h"
+#include "notation.h"
+#include "nullview.h"
+#include "topology.h"
+
+#include <QtTest>
+#include <memory>
+
+using namespace mlyn;
+using namespace testing;
+
+namespace {
+
+// Blue to move, three stones against three. Blue's f4-f6 closes b6 d6 f6 and takes red's third
+// but one stone, a win at once; any other turn lets red's g4-g1 close a1 d1 g1 and win.
+constexpr const char* MillNow = "... bb. ... ... .br ... ... rr.";
+// Blue to move: f4-g4 threatens g4-g7, which closes a7 d7 g7 where no red stone can come; red
+// has no mill to close first. No turn wins sooner: a win in 3.
+constexpr const char* MillInTwo = "bb. ... r.. ... .b. ... ... r.r";
+
+// A match of three stones against three, blue to move, after `withoutMill` turns without a mill.
+// The count since the last take is all that the draw by 100 turns asks of the match's past, so
+// the past here is the same position again and again.
+struct Endgame {
+    NullView view;
+    Game game{view};
+    Match match{game};
+
+    Endgame(const QString& board, int withoutMill)
+    {
+        game.start(standardBoard());
+        setOwners(game, board);
+        game.POLOZENE = Placements + 1;
+        game.HRAC1 = 3;
+        game.HRAC2 = 3;
+        match.start();
+        Match::State state = match.state();
+        state.starts.insert(state.starts.begin(), std::size_t(withoutMill), state.starts.front());
+        state.turns.resize(std::size_t(withoutMill));
+        match.install(std::move(state));
+    }
+};
+
+QString valueOf(const AnalysedTurn& a)
+{
+    switch (a.kind) {
+    case AnalysedTurn::Win:
+        return QStringLiteral("win %1").arg(a.turns);
+    case AnalysedTurn::Loss:
+        return QStringLiteral("loss %1").arg(a.turns);
+    case AnalysedTurn::Draw:
+        return QStringLiteral("draw");
+    case AnalysedTurn::Search:
+        break;
+    }
+    return QStringLiteral("search %1 depth %2").arg(a.score).arg(a.depth);
+}
+
+QStringList linesOf(const std::vector<AnalysedTurn>& analysed)
+{
+    const PointNames names(standardBoard());
+    QStringList lines;
+    for (const AnalysedTurn& a : analysed)
+        lines << QString::fromStdString(names.turn(a.turn)) + ' ' + valueOf(a);
+    return lines;
+}
+
+} // namespace
+
+class TestAnalysis : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void endgame_data();
+    void endgame();
+    void tablesAreLoadedNearTheEnd();
+    void aThirdRepetitionDraws();
+    void nothingAfterTheEnd();
+
+private:
+    // Three against three: all that these positions reach, and quick to solve.
+    std::unique_ptr<EndgameTables> m_tables;
+};
+
+void TestAnalysis::initTestCase()
+{
+    m_tables = std::make_unique<EndgameTables>(topologyOf(standardBoard()));
+    QVERIFY(m_tables->solve(nullptr, 3));
+}
+
+void TestAnalysis::endgame_data()
+{
+    QTest::addColumn<QString>("board");
+    QTest::addColumn<int>("withoutMill");
+    // Each line's start, best first; every turn when `whole`, else the first ones.
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<bool>("whole");
+
+    const QStringList millNow{"f4-f6xa1 win 1", "f4-f6xd1 win 1", "f4-f6xg4 win 1",
+                              "b6-b4 loss 2",   "d6-d7 loss 2",   "d6-d5 loss 2",
+                              "d6-f6 loss 2",   "f4-e4 loss 2",   "f4-f2 loss 2"};
+    QTest::newRow("a mill that takes the third stone wins at once, the others lose")
+        << MillNow << 0 << millNow << true;
+    // The 99th turn without a mill, and red's mill on the 100th: it wins before the draw.
+    QTest::newRow("a loss that comes on the 100th turn holds") << MillNow << 98 << millNow << true;
+    QTest::newRow("every turn without a mill that is the 100th draws")
+        << MillNow << 99 << QStringList{"f4-f6xa1 win 1", "f4-f6xd1 win 1", "f4-f6xg4 win 1",
+                                        "b6-b4 draw",     "d6-d7 draw",     "d6-d5 draw",
+                                        "d6-f6 draw",     "f4-e4 draw",     "f4-f2 draw"}
+        << true;
+    QTest::newRow("a threat that no stone can meet")
+        << MillInTwo << 0 << QStringList{"f4-g4 win 3"} << false;
+    QTest::newRow("a win that comes on the 100th turn holds")
+        << MillInTwo << 97 << QStringList{"f4-g4 win 3"} << false;
+    // The draw would come on red's turn between: the tables cannot tell, the search is asked,
+    // and it sees the mill (knowing no more of the count than the tables do).
+    QTest::newRow("a win that would come after the 100th turn is searched")
+        << MillInTwo << 98 << QStringList{"f4-g4 search 29997"} << false;
+}
+
+void TestAnalysis::endgame()
+{
+    QFETCH(QString, board);
+    QFETCH(int, withoutMill);
+    QFETCH(QStringList, lines);
+    QFETCH(bool, whole);
+    Endgame position(board, withoutMill);
+    const QString before = owners(position.game);
+    const QStringList analysed = linesOf(analyse(position.match, {.depth = 4}, m_tables.get()));
+    QCOMPARE(owners(position.game), before);
+
+    if (whole)
+        QCOMPARE(analysed.size(), lines.size());
+    QVERIFY(analysed.size() >= lines.size());
+    // Among turns of one value the order is the generator's, so each value's turns are compared
+    // as a set, and the values in order.
+    const auto value = [](const QString& line) { return line.section(' ', 1); };
+    QStringList turns;
+    QStringList expected;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QVERIFY2(value(analysed[i]).startsWith(value(lines[i])), qPrintable(analysed.join('\n')));
+        turns << analysed[i].section(' ', 0, 0) + ' ' + value(lines[i]);
+        expected << lines[i];
+    }
+    turns.sort();
+    expected.sort();
+    QCOMPARE(turns, expected);
+}
+
+void TestAnalysis::tablesAreLoadedNearTheEnd()
+{
+    // Solving four against three takes seconds: once.
+    Endgame position(MillInTwo, 0);
+    const std::vector<AnalysedTurn> loaded = analyse(position.match, {.depth = 4});
+    QCOMPARE(linesOf(loaded), linesOf(analyse(position.match, {.depth = 4}, m_tables.get())));
+    QCOMPARE(linesOf(loaded).first(), QStringLiteral("f4-g4 win 3"));
+}
+
+void TestAnalysis::aThirdRepetitionDraws()
+{
+    // Blue's c5-d5 and back, red's d2-b2 and back, twice but for red's last.
+    const auto read =
+        readRecord("1. a7 d7 2. g7 d6 3. b6 a4 4. f6 b4 5. c5 f4 6. e5 g4 7. a1 d2 "
+                   "8. g1 d1 9. c3 e3 10. c5-d5 d2-b2 11. d5-c5 b2-d2 12. c5-d5 d2-b2 "
+                   "13. d5-c5",
+                   standardBoard());
+    QVERIFY(std::holds_alternative<Match::State>(read));
+    NullView view;
+    Game game(view);
+    game.start(standardBoard());
+    Match match(game);
+    match.install(std::get<Match::State>(read));
+    const QStringList lines = linesOf(analyse(match, {.depth = 2}, nullptr));
+    QVERIFY2(lines.contains(QStringLiteral("b2-d2 draw")), qPrintable(lines.join('\n')));
+    // Every other turn goes on, and is searched.
+    QCOMPARE(lines.filter(QStringLiteral(" search ")).size(), lines.size() - 1);
+}
+
+void TestAnalysis::nothingAfterTheEnd()
+{
+    Endgame position(MillNow, 0);
+    QCOMPARE(position.match.play({Blue, 14, 6, 22}), Match::Played::Made);
+    QVERIFY(position.match.over());
+    QVERIFY(analyse(position.match).empty());
+}
+
+QTEST_MAIN(TestAnalysis)
+#include "tst_analysis.moc"

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "analysis.h"
+#include "notation.h"
+
+#include <QString>
+
+namespace mlyn {
+
+// Status of a program that cannot load its own board file.
+inline constexpr int DataFault = 1;
+
+// What --analyse prints, and the status the program then ends with.
+struct AnalysisReport {
+    int exitCode = 0;
+    QString output; // for the standard output
+    QString error;  // for the standard error
+};
+
+// The turns at the end of the record in the file at `path`, played on the board of data/data.txt
+// under the working directory, a line each, best first; or a line that the game is over. A file
+// that cannot be read or holds no valid record ends in UsageError, with the reason the Open box
+// gives in English; a board that cannot be loaded in DataFault. `program` names the program in
+// those messages.
+AnalysisReport analyseRecordFile(const QString& program, const QString& path,
+                                 const AnalysisLimits& limits);
+
+// One turn's line: "d5-d6xg7 win 1", "d2 draw", "b4 search 35 depth 7".
+QString analysisLine(const AnalysedTurn& turn, const PointNames& names);
+
+} // namespace mlyn
