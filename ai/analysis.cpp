@@ -75,6 +75,7 @@ public:
 
     // Whether a turn not judged yet leads near the solved endgames.
     bool nearEndgames() const;
+    int stonesOnBoard() const { return bitCount(m_root.start.position.occupied()); }
     // The turns valued and sorted; once.
     std::vector<AnalysedTurn> finish(const AnalysisLimits& limits, const EndgameTables* endgames);
 
@@ -218,10 +219,10 @@ void Analysis::search(const AnalysisLimits& limits, const EndgameTables* endgame
 
 } // namespace
 
-std::unique_ptr<EndgameTables> loadEndgames(const Board& board)
+std::unique_ptr<EndgameTables> loadEndgames(const Board& board, int mostStones)
 {
     auto tables = std::make_unique<EndgameTables>(topologyOf(board), endgameCacheFolder());
-    tables->solve();
+    tables->solve(nullptr, mostStones);
     return tables;
 }
 
@@ -231,8 +232,9 @@ std::vector<AnalysedTurn> analyse(const Match& match, const AnalysisLimits& limi
         return {};
     Analysis analysis(match);
     std::unique_ptr<EndgameTables> endgames;
+    // A turn only keeps or takes stones: no class above the board's is reached.
     if (analysis.nearEndgames())
-        endgames = loadEndgames(match.game().A);
+        endgames = loadEndgames(match.game().A, analysis.stonesOnBoard());
     return analysis.finish(limits, endgames.get());
 }
 

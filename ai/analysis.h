@@ -36,9 +36,10 @@ struct AnalysisLimits {
     int depth = 0;
 };
 
-// The solved endgames for a board, every class of them: read from the cache folder where an
-// earlier run kept them, else solved, which takes seconds, and kept there.
-std::unique_ptr<EndgameTables> loadEndgames(const Board& board);
+// The solved endgames for a board, the classes of at most `mostStones` stones on the board: read
+// from the cache folder where an earlier run kept them, else solved, which takes up to seconds,
+// and kept there.
+std::unique_ptr<EndgameTables> loadEndgames(const Board& board, int mostStones = 8);
 
 // Every turn of the side to act at the end of the match, best first: wins by the fewest turns,
 // then draws and searched turns by their score, then losses by the most turns. A turn that ends

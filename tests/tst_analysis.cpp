@@ -88,7 +88,7 @@ private:
 void TestAnalysis::initTestCase()
 {
     m_tables = std::make_unique<EndgameTables>(topologyOf(standardBoard()));
-    QVERIFY(m_tables->solve(nullptr, 3));
+    QVERIFY(m_tables->solve(nullptr, 6));
 }
 
 void TestAnalysis::endgame_data()

@@ -292,6 +292,13 @@ void TestComputer::analyseARecord_data()
     QTest::newRow("placing, each take a turn of its own")
         << game + QStringList{"--seconds", "0.2"} << QByteArray("1. d2 a7 2. f2 g7\n") << true << 0
         << placing << "";
+    // A study of three against three: f4-g4 threatens g4-g7, which closes the top row where no red
+    // stone can come. Every turn is the tables', exactly.
+    QTest::newRow("a won study of three against three")
+        << game << QByteArray("[Position \"a7 d7 f4 / c5 a1 g1 / 0 0 / blue\"]\n\n*\n") << true << 0
+        << QStringList{"f4-g4 win 3", "d7-g7 win 7", "f4-f6 win 7", "a7-a4 win 9",
+                       "d7-d6 win 9", "f4-e4 draw",  "f4-f2 draw"}
+        << "";
     // Blue's c5-d5 and back, red's d2-b2 and back, twice.
     QTest::newRow("a game drawn by repetition")
         << game
