@@ -100,7 +100,10 @@ int main(int argc, char** argv)
         seconds = 0;
     }
     const double total = std::chrono::duration<double>(Clock::now() - begin).count();
+    const double buildPeak = peakMegabytes();
     bench::printTable(rows);
+    std::printf("A class is built with the others of as many stones on the board; the time stands "
+                "at the first.\n");
 
     // Probes of random positions of every class, to time one.
     std::mt19937_64 random(20261217);
@@ -139,7 +142,7 @@ int main(int argc, char** argv)
          {"all classes built, s", fixed(total, 1), fixed(GoalSeconds, 0)},
          {"on disk, MB", fixed(bytes / 1e6, 1), fixed(GoalDiskMegabytes, 0)},
          {"all classes read back, s", fixed(readSeconds, 2), "-"},
-         {"memory while building, MB", fixed(peakMegabytes(), 0), fixed(GoalMemoryMegabytes, 0)},
+         {"memory while building, MB", fixed(buildPeak, 0), fixed(GoalMemoryMegabytes, 0)},
          {"probe, ns", fixed(probeNs, 0), fixed(GoalProbeNanoseconds, 0)}});
     return sum == 42 ? 1 : 0;
 }
