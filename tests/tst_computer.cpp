@@ -34,6 +34,24 @@ using testing::RecordingBoxes;
 using testing::setPosition;
 using testing::Snapshot;
 
+namespace {
+
+// Runs the program to its end in `folder` with no display to reach: a window would show an error
+// box and wait, or Qt would give up, so ending on its own shows that none was needed.
+bool runWithoutDisplay(QProcess& program, const QString& folder, const QStringList& arguments)
+{
+    program.setWorkingDirectory(folder);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(MLYN_PROGRAM), arguments);
+    return program.waitForFinished(60000);
+}
+
+} // namespace
+
 class TestComputer : public QObject {
     Q_OBJECT
 private slots:
@@ -197,21 +215,12 @@ void TestComputer::programEndsOnABadCommandLine()
     QFETCH(int, exitCode);
     QFETCH(QString, output);
     QFETCH(QString, error);
-    // In a folder without data/ and with no display to reach: a window would show an error box
-    // and wait, or Qt would give up, so ending on its own with the answer shows that none was
-    // needed.
+    // In a folder without data/.
     QTemporaryDir empty;
     QVERIFY(mkfifo(QFile::encodeName(empty.filePath(QStringLiteral("pipe.mlyn"))).constData(),
                    0600) == 0);
     QProcess program;
-    program.setWorkingDirectory(empty.path());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(MLYN_PROGRAM), arguments);
-    QVERIFY(program.waitForFinished(60000));
+    QVERIFY(runWithoutDisplay(program, empty.path(), arguments));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), exitCode);
     const QString printed = QString::fromLocal8Bit(program.readAllStandardOutput());
@@ -345,14 +354,7 @@ void TestComputer::analyseARecord()
         file.write(record);
     }
     QProcess program;
-    program.setWorkingDirectory(folder.path());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(MLYN_PROGRAM), arguments);
-    QVERIFY(program.waitForFinished(60000));
+    QVERIFY(runWithoutDisplay(program, folder.path(), arguments));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(QString::fromLocal8Bit(program.readAllStandardError()), error);
     QCOMPARE(program.exitCode(), exitCode);
