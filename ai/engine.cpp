@@ -117,12 +117,14 @@ void Engine::Impl::prepare(const Board& board)
     endgames.reset();
 }
 
-// At the hard level near the end, the solved endgames: started the first time, used once ready.
+// At the hard level, the solved endgames: started the first time the game comes near them, and
+// from then on probed wherever a search meets them, class by class as each is ready.
 const EndgameTables* Engine::Impl::solvedEndgames(const Position& p, const SearchLimits& limits)
 {
-    if (limits.level != Level::Hard || !nearEndgames(p))
+    if (limits.level != Level::Hard)
         return nullptr;
-    endgames.start(generator->topology(), limits.stop);
+    if (nearEndgames(p))
+        endgames.start(generator->topology(), limits.stop);
     return endgames.ready();
 }
 

@@ -368,6 +368,7 @@ private slots:
     void stopSetBeforehandStillAnswers();
     void oneTurnIsAnsweredWithoutSearch();
     void chosenTurnsAreLegal();
+    void playsSolvedEndgamesExactly_data();
     void playsSolvedEndgamesExactly();
     void aReturnToThePastIsADraw_data();
     void aReturnToThePastIsADraw();
@@ -779,10 +780,24 @@ void TestEngine::chosenTurnsAreLegal()
     }
 }
 
-// Three against three, where the tables know the value: a win is kept and shortened by one turn
-// each move, a draw stays a draw, and a loss is put off as long as it can be.
+void TestEngine::playsSolvedEndgamesExactly_data()
+{
+    QTest::addColumn<int>("blueStones");
+    QTest::addColumn<int>("redStones");
+    QTest::newRow("three against three") << 3 << 3;
+    // Their tables take the debug and sanitizer builds minutes to build.
+#if defined(NDEBUG) && !defined(__SANITIZE_THREAD__)
+    QTest::newRow("four against four") << 4 << 4;
+    QTest::newRow("three against five") << 3 << 5;
+#endif
+}
+
+// Where the tables know the value: a win is kept and shortened by one turn each move, a draw
+// stays a draw, and a loss is put off as long as it can be.
 void TestEngine::playsSolvedEndgamesExactly()
 {
+    QFETCH(int, blueStones);
+    QFETCH(int, redStones);
     Engine engine;
     NullView view;
     std::mt19937 random(9);
@@ -791,22 +806,26 @@ void TestEngine::playsSolvedEndgamesExactly()
     // The first search near the end starts the tables; the test waits until they are built.
     const Game start = gameAt(view, standardBoard(), "bbb ... rrr ... ... ... ... ...", 19, 3, 3);
     engine.chooseMove(start, hard);
-    for (int waited = 0; !engine.endgameTables() && waited < 6000; ++waited)
+    const auto built = [&] {
+        return engine.endgameTables() && engine.endgameTables()->solved(blueStones, redStones);
+    };
+    for (int waited = 0; !built() && waited < 6000; ++waited)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     for (int n = 0; n < 300 && !QTest::currentTestFailed(); ++n) {
         std::array<int, PointCount> points;
         std::iota(points.begin(), points.end(), 1);
         std::shuffle(points.begin(), points.end(), random);
         QString stones(PointCount, '.');
-        for (int i = 0; i < 6; ++i)
-            stones[points[i] - 1] = i < 3 ? 'b' : 'r';
+        for (int i = 0; i < blueStones + redStones; ++i)
+            stones[points[i] - 1] = i < blueStones ? 'b' : 'r';
         const int turn = 19 + static_cast<int>(random() % 2);
-        const Game g = gameAt(view, standardBoard(), qPrintable(stones), turn, 3, 3);
+        const Game g =
+            gameAt(view, standardBoard(), qPrintable(stones), turn, blueStones, redStones);
         if (g.winner() != Empty || legalTurns(g).empty())
             continue;
         const std::vector<int> clicks = engine.chooseMove(g, hard);
         const EndgameTables* tables = engine.endgameTables();
-        QVERIFY(tables && tables->solved(3, 3));
+        QVERIFY(tables && tables->solved(blueStones, redStones));
         const MoveGenerator rules(g.A);
         const Position before = rules.positionOf(g).position;
         const int me = before.side == 0 ? Blue : Red;
