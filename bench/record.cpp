@@ -9,6 +9,7 @@
 // evaluation or the search changes what the normal level chooses:
 //   build-bench/bench/mlyn_record --fixed-depth > tests/fixeddepth.txt
 #include "board.h"
+#include "endgame/endgameclass.h"
 #include "endgame/endgametables.h"
 #include "engine.h"
 #include "game.h"
@@ -154,8 +155,8 @@ int main(int argc, char** argv)
 
     if (endgames && !fixedDepth) {
         EndgameTables tables(topologyOf(board));
-        tables.solve(nullptr, 7);
-        for (auto [b, r] : {std::pair{3, 3}, {4, 3}, {3, 4}})
+        tables.solve();
+        for (const auto& [b, r] : ClassStones)
             std::printf("endgame %d v %d: solved %d checksum %016llx\n", b, r, tables.solved(b, r),
                         static_cast<unsigned long long>(checksum(tables, b, r)));
     }
