@@ -92,9 +92,9 @@ void TestAccessibility::textsFollowTheLanguage_data()
     QTest::newRow("Slovak after another language")
         << "sk"
         << "Hracia plocha"
-        << "Modre kamene na ploche: 0, cervene: 0."
-        << QStringList{"Modre kamene v zasobe", "Cervene kamene v zasobe"} << "Zostava polozit: 9"
-        << "Napoveda"
+        << "Modré kamene na ploche: 0, červené: 0."
+        << QStringList{"Modré kamene v zásobe", "Červené kamene v zásobe"} << "Zostáva položiť: 9"
+        << "Nápoveda"
         << "napovedask.txt";
 }
 
@@ -205,7 +205,7 @@ void TestAccessibility::computerHelpPages_data()
                             << "Hilfe zum Spiel gegen den Computer"
                             << "pocitacde.txt";
     QTest::newRow("Slovak") << "sk"
-                            << "Napoveda k hre s pocitacom"
+                            << "Nápoveda k hre s počítačom"
                             << "pocitacsk.txt";
 }
 

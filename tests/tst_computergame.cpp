@@ -449,15 +449,15 @@ void TestComputerGame::marks_data()
     QTest::newRow("a placement") << "22"
                                  << "1"
                                  << "22a"
-                                 << "Pocitac polozil kamen na bod 22.";
+                                 << "Počítač položil kameň na bod 22.";
     QTest::newRow("a placement that takes")
         << "22,23,24 1"
         << "1 4 7"
         << "24a 1t"
-        << "Pocitac polozil kamen na bod 24. Potom vzal kamen z bodu 1.";
+        << "Počítač položil kameň na bod 24. Potom vzal kameň z bodu 1.";
     QTest::newRow("a move") << QStringLiteral("%1,24 23").arg(ComputerPlaces)
                             << QStringLiteral("%1 20 17").arg(PersonPlaces) << "23a 24l"
-                            << "Pocitac presunul kamen z bodu 24 na bod 23.";
+                            << "Počítač presunul kameň z bodu 24 na bod 23.";
 }
 
 void TestComputerGame::marks()
@@ -496,7 +496,7 @@ void TestComputerGame::marks()
         for (MarkShape shape : {MarkShape::Arrived, MarkShape::Left, MarkShape::Taken})
             QVERIFY(!marked(match.form, point, shape));
     }
-    QVERIFY(!boardDescription(match.form).contains(QLatin1String("Pocitac")));
+    QVERIFY(!boardDescription(match.form).contains(QStringLiteral("Počítač")));
 }
 
 void TestComputerGame::hint_data()
@@ -552,10 +552,10 @@ void TestComputerGame::hint()
     if (hint.from != 0)
         QVERIFY(marked(match.form, hint.from, MarkShape::HintStone));
     const QString said = hint.from != 0
-                             ? QStringLiteral("Rada: presunte kamen z bodu %1 na bod %2.")
+                             ? QStringLiteral("Rada: presuňte kameň z bodu %1 na bod %2.")
                                    .arg(hint.from)
                                    .arg(hint.to)
-                             : QStringLiteral("Rada: polozte kamen na bod %1.").arg(hint.to);
+                             : QStringLiteral("Rada: položte kameň na bod %1.").arg(hint.to);
     QVERIFY2(boardDescription(match.form).contains(said), qPrintable(boardDescription(match.form)));
 
     QTest::mouseClick(match.form.Image1, Qt::LeftButton, {}, QPoint(280, 280));

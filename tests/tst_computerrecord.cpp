@@ -210,12 +210,12 @@ void TestComputerRecord::studyFromAPosition()
     WAIT_FOR_PERSON(match);
     mlyn::MoveList& moves = *match.form.Computer->Moves;
     QCOMPARE(owners(match.form.game), compact("bbb ... ... r.. ... ... ... .rr"));
-    QCOMPARE(moves.toPlainText(), QStringLiteral("Z pozicie\n  1. ... a1-a4"));
+    QCOMPARE(moves.toPlainText(), QStringLiteral("Z pozície\n  1. ... a1-a4"));
     QCOMPARE(moves.markedTurn(), QStringLiteral("a1-a4"));
     QVERIFY(!match.form.Computer->Menu->takeBack->isEnabled());
 
     play(match, {3, 15});
-    QCOMPARE(moves.toPlainText(), QStringLiteral("Z pozicie\n  1. ... a1-a4\n  2. g7-g4 d1-a1"));
+    QCOMPARE(moves.toPlainText(), QStringLiteral("Z pozície\n  1. ... a1-a4\n  2. g7-g4 d1-a1"));
     const QByteArray kept = readAll(match.data.keptGame());
     QVERIFY2(kept.contains("[Result \"*\"]\n" + position + "\n1. ... a1-a4 2. g7-g4 d1-a1 *\n"),
              kept.constData());
@@ -238,7 +238,7 @@ void TestComputerRecord::studyFromAPosition()
     // Back to the person's turn, and no further: the position is where the game began.
     match.form.Computer->Menu->takeBack->trigger();
     QCOMPARE(owners(match.form.game), compact("bbb ... ... r.. ... ... ... .rr"));
-    QCOMPARE(moves.toPlainText(), QStringLiteral("Z pozicie\n  1. ... a1-a4"));
+    QCOMPARE(moves.toPlainText(), QStringLiteral("Z pozície\n  1. ... a1-a4"));
     QVERIFY(!match.form.Computer->Menu->takeBack->isEnabled());
 
     match.form.MenuItem1->trigger();
@@ -261,7 +261,7 @@ void TestComputerRecord::computerPlaysAStudyToItsEnd()
                         QStringLiteral("study.mlyn"), mlyn::Empty, {});
     QTRY_COMPARE_WITH_TIMEOUT(match.boxes.messages.size(), 1, 20000);
     QVERIFY2(match.form.Computer->Moves->toPlainText().startsWith(
-                 QStringLiteral("Z pozicie\n  1. ... a4-a1x")),
+                 QStringLiteral("Z pozície\n  1. ... a4-a1x")),
              qPrintable(match.form.Computer->Moves->toPlainText()));
     QVERIFY(match.form.Computer->Moves->toPlainText().contains(QStringLiteral("\n0-1\n")));
     QCOMPARE(match.form.game.HRAC1, 2);

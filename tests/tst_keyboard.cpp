@@ -177,12 +177,12 @@ void TestKeyboard::pointsAsAReaderHearsThem_data()
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("said");
     // clang-format off
-    QTest::newRow("sk, empty") << "sk" << "g4" << "g4, prazdny bod";
-    QTest::newRow("sk, blue") << "sk" << "f4" << "f4, modry kamen";
+    QTest::newRow("sk, empty") << "sk" << "g4" << "g4, prázdny bod";
+    QTest::newRow("sk, blue") << "sk" << "f4" << "f4, modrý kameň";
     QTest::newRow("en, red") << "en" << "a1" << "a1, red stone";
     QTest::newRow("en, selected") << "en" << "f4 Return" << "f4, blue stone, selected";
     QTest::newRow("de, empty") << "de" << "g4" << "g4, leer";
-    QTest::newRow("de, selected") << "de" << "f4 Space" << "f4, blauer Stein, ausgewahlt";
+    QTest::newRow("de, selected") << "de" << "f4 Space" << "f4, blauer Stein, ausgewählt";
     // clang-format on
 }
 

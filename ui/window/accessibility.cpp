@@ -18,32 +18,32 @@ namespace mlyn {
 
 namespace {
 
-using Row = std::array<const char*, 3>; // sk, en, de
+using Row = std::array<const char*, 3>; // sk, en, de; UTF-8
 
 QString text(const Row& row, const QString& LANG)
 {
-    return QString::fromLatin1(row[languageColumn(LANG)]);
+    return QString::fromUtf8(row[languageColumn(LANG)]);
 }
 
 constexpr Row BoardName{"Hracia plocha", "Board", "Spielbrett"};
 constexpr Row BoardDescription{
-    "Modre kamene na ploche: %1, cervene: %2. Kliknutim na bod polozite, vyberiete alebo "
-    "presuniete kamen, po mlyne vezmete superov.",
+    "Modré kamene na ploche: %1, červené: %2. Kliknutím na bod položíte, vyberiete alebo "
+    "presuniete kameň, po mlyne vezmete súperov.",
     "Blue stones on the board: %1, red: %2. A click on a point places, selects or moves a stone, "
     "or after a mill takes one of the other colour.",
-    "Blaue Steine auf dem Brett: %1, rote: %2. Ein Klick auf einen Punkt setzt, wahlt oder zieht "
-    "einen Stein oder nimmt nach einer Muhle einen der anderen Farbe."};
-constexpr Row BlueReserveName{"Modre kamene v zasobe", "Blue stones in hand",
+    "Blaue Steine auf dem Brett: %1, rote: %2. Ein Klick auf einen Punkt setzt, wählt oder zieht "
+    "einen Stein oder nimmt nach einer Mühle einen der anderen Farbe."};
+constexpr Row BlueReserveName{"Modré kamene v zásobe", "Blue stones in hand",
                               "Blaue Steine im Vorrat"};
-constexpr Row RedReserveName{"Cervene kamene v zasobe", "Red stones in hand",
+constexpr Row RedReserveName{"Červené kamene v zásobe", "Red stones in hand",
                              "Rote Steine im Vorrat"};
-constexpr Row ReserveDescription{"Zostava polozit: %1", "Left to place: %1", "Noch zu setzen: %1"};
-constexpr Row HelpName{"Napoveda", "Help", "Hilfe"};
+constexpr Row ReserveDescription{"Zostáva položiť: %1", "Left to place: %1", "Noch zu setzen: %1"};
+constexpr Row HelpName{"Nápoveda", "Help", "Hilfe"};
 // A point as the keyboard's cursor reaches it: %1 its name.
-constexpr Row PointEmpty{"%1, prazdny bod", "%1, empty", "%1, leer"};
-constexpr Row PointBlue{"%1, modry kamen", "%1, blue stone", "%1, blauer Stein"};
-constexpr Row PointRed{"%1, cerveny kamen", "%1, red stone", "%1, roter Stein"};
-constexpr Row PointSelected{", vybrany", ", selected", ", ausgewahlt"};
+constexpr Row PointEmpty{"%1, prázdny bod", "%1, empty", "%1, leer"};
+constexpr Row PointBlue{"%1, modrý kameň", "%1, blue stone", "%1, blauer Stein"};
+constexpr Row PointRed{"%1, červený kameň", "%1, red stone", "%1, roter Stein"};
+constexpr Row PointSelected{", vybraný", ", selected", ", ausgewählt"};
 
 // How a turn that the board marks is told, by what it did; %1 and %2 are point numbers.
 struct TurnTexts {
@@ -53,23 +53,23 @@ struct TurnTexts {
     Row tookAlone; // a take that finishes a turn begun earlier
 };
 constexpr TurnTexts ComputerTurn{
-    {"Pocitac polozil kamen na bod %1.", "The computer placed a stone on point %1.",
+    {"Počítač položil kameň na bod %1.", "The computer placed a stone on point %1.",
      "Der Computer setzte einen Stein auf Punkt %1."},
-    {"Pocitac presunul kamen z bodu %1 na bod %2.",
+    {"Počítač presunul kameň z bodu %1 na bod %2.",
      "The computer moved a stone from point %1 to point %2.",
      "Der Computer zog einen Stein von Punkt %1 auf Punkt %2."},
-    {"Potom vzal kamen z bodu %1.", "Then it took the stone on point %1.",
+    {"Potom vzal kameň z bodu %1.", "Then it took the stone on point %1.",
      "Dann nahm er den Stein auf Punkt %1."},
-    {"Pocitac vzal kamen z bodu %1.", "The computer took the stone on point %1.",
+    {"Počítač vzal kameň z bodu %1.", "The computer took the stone on point %1.",
      "Der Computer nahm den Stein auf Punkt %1."}};
-constexpr TurnTexts HintTurn{{"Rada: polozte kamen na bod %1.", "Hint: place a stone on point %1.",
+constexpr TurnTexts HintTurn{{"Rada: položte kameň na bod %1.", "Hint: place a stone on point %1.",
                               "Tipp: Setzen Sie einen Stein auf Punkt %1."},
-                             {"Rada: presunte kamen z bodu %1 na bod %2.",
+                             {"Rada: presuňte kameň z bodu %1 na bod %2.",
                               "Hint: move the stone from point %1 to point %2.",
                               "Tipp: Ziehen Sie den Stein von Punkt %1 auf Punkt %2."},
-                             {"Potom vezmite kamen z bodu %1.", "Then take the stone on point %1.",
+                             {"Potom vezmite kameň z bodu %1.", "Then take the stone on point %1.",
                               "Dann nehmen Sie den Stein auf Punkt %1."},
-                             {"Rada: vezmite kamen z bodu %1.", "Hint: take the stone on point %1.",
+                             {"Rada: vezmite kameň z bodu %1.", "Hint: take the stone on point %1.",
                               "Tipp: Nehmen Sie den Stein auf Punkt %1."}};
 
 // What a screen reader is told about one control, made afresh at each question.

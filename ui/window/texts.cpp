@@ -40,98 +40,100 @@ constexpr std::array<Captions, 3> CaptionTable{{
     {"Neu Spiel", "Endspiel", "Hilfe", "Einstellungen", "Sprache", "Sprache wechseln", "Muhle"},
 }};
 
-// In the order of the ComputerText enum.
+// In the order of the ComputerText enum. UTF-8, with the letters of each language: a speech
+// synthesizer reads the bare forms wrongly.
 constexpr std::array<Row, 46> ComputerTexts{{
-    {"Vratit tah", "Take back", "Zurucknehmen"},
+    {"Vrátiť ťah", "Take back", "Zurücknehmen"},
     {"Rada", "Hint", "Tipp"},
-    {"Pocitac", "Computer", "Computer"},
-    {"Lahka uroven", "Easy", "Leicht"},
-    {"Stredna uroven", "Normal", "Normal"},
-    {"Tazka uroven", "Hard", "Schwer"},
-    {"Pocitac hra za cerveneho", "Computer plays red", "Computer spielt Rot"},
-    {"Pocitac hra za modreho", "Computer plays blue", "Computer spielt Blau"},
-    {"Koniec hry. Remiza.", "Game over. Draw.", "Spielende. Unentschieden."},
-    {"Rovnaka pozicia sa zopakovala tretikrat.", "The same position came up for the third time.",
+    {"Počítač", "Computer", "Computer"},
+    {"Ľahká úroveň", "Easy", "Leicht"},
+    {"Stredná úroveň", "Normal", "Normal"},
+    {"Ťažká úroveň", "Hard", "Schwer"},
+    {"Počítač hrá za červeného", "Computer plays red", "Computer spielt Rot"},
+    {"Počítač hrá za modrého", "Computer plays blue", "Computer spielt Blau"},
+    {"Koniec hry. Remíza.", "Game over. Draw.", "Spielende. Unentschieden."},
+    {"Rovnaká pozícia sa zopakovala tretíkrát.", "The same position came up for the third time.",
      "Dieselbe Stellung kam zum dritten Mal vor."},
-    {"100 tahov za sebou bez mlyna.", "100 turns in a row without a mill.",
-     "100 Zuge in Folge ohne Muhle."},
-    {"%1 ma menej ako tri kamene.", "%1 has fewer than three pieces.",
+    {"100 ťahov za sebou bez mlyna.", "100 turns in a row without a mill.",
+     "100 Züge in Folge ohne Mühle."},
+    {"%1 má menej ako tri kamene.", "%1 has fewer than three pieces.",
      "%1 hat weniger als drei Steine."},
-    {"%1 nema ziadny tah.", "%1 has no move left.", "%1 kann nicht mehr ziehen."},
-    {"Ziadny hrac nema tah, a vtedy vyhrava modry.",
+    {"%1 nemá žiadny ťah.", "%1 has no move left.", "%1 kann nicht mehr ziehen."},
+    {"Žiadny hráč nemá ťah, a vtedy vyhráva modrý.",
      "Neither side can move, which gives the game to blue.",
      "Keine Seite kann ziehen, dann gewinnt Blau."},
-    {"Pocitac nemohol vybrat tah (%1). Hra pokracuje ako hra dvoch hracov; Nova hra vrati "
-     "pocitac.",
+    {"Počítač nemohol vybrať ťah (%1). Hra pokračuje ako hra dvoch hráčov; Nova hra vráti "
+     "počítač.",
      "The computer could not choose a move (%1). The game goes on as a game of two players; New "
      "Game brings the computer back.",
-     "Der Computer konnte keinen Zug wahlen (%1). Das Spiel geht fur zwei Spieler weiter; Neu "
-     "Spiel bringt den Computer zuruck."},
+     "Der Computer konnte keinen Zug wählen (%1). Das Spiel geht für zwei Spieler weiter; Neu "
+     "Spiel bringt den Computer zurück."},
     {"Znova", "Redo", "Wiederholen"},
     {"Partia", "Game", "Partie"},
-    {"Ulozit...", "Save...", "Speichern..."},
-    {"Otvorit...", "Open...", "Offnen..."},
-    {"Kopirovat", "Copy", "Kopieren"},
-    {"Napoveda k hre s pocitacom", "Help on playing the computer",
+    {"Uložiť...", "Save...", "Speichern..."},
+    {"Otvoriť...", "Open...", "Öffnen..."},
+    {"Kopírovať", "Copy", "Kopieren"},
+    {"Nápoveda k hre s počítačom", "Help on playing the computer",
      "Hilfe zum Spiel gegen den Computer"},
-    {"Partie mlyna (*.mlyn)", "Mill games (*.mlyn)", "Muhle-Partien (*.mlyn)"},
-    {"Vsetky subory (*)", "All files (*)", "Alle Dateien (*)"},
-    {"Tahy", "Moves", "Zuge"},
-    {"Partia skoncila. Pokracuj cez Vratit tah alebo Nova Hra.",
+    {"Partie mlyna (*.mlyn)", "Mill games (*.mlyn)", "Mühle-Partien (*.mlyn)"},
+    {"Všetky súbory (*)", "All files (*)", "Alle Dateien (*)"},
+    {"Ťahy", "Moves", "Züge"},
+    {"Partia skončila. Pokračuj cez Vrátiť ťah alebo Nova Hra.",
      "The game is over. Go on with Take back or New Game.",
-     "Die Partie ist zu Ende. Weiter mit Zurucknehmen oder Neu Spiel."},
-    {"Partiu %1 sa neda otvorit.\n%2", "The game %1 cannot be opened.\n%2",
-     "Die Partie %1 kann nicht geoffnet werden.\n%2"},
-    {"Partiu sa nepodarilo ulozit do %1: %2\nSubor zostal, aky bol.",
+     "Die Partie ist zu Ende. Weiter mit Zurücknehmen oder Neu Spiel."},
+    {"Partiu %1 sa nedá otvoriť.\n%2", "The game %1 cannot be opened.\n%2",
+     "Die Partie %1 kann nicht geöffnet werden.\n%2"},
+    {"Partiu sa nepodarilo uložiť do %1: %2\nSúbor zostal, aký bol.",
      "The game could not be saved to %1: %2\nThe file is as it was.",
-     "Die Partie konnte nicht in %1 gespeichert werden: %2\nDie Datei ist unverandert."},
+     "Die Partie konnte nicht in %1 gespeichert werden: %2\nDie Datei ist unverändert."},
     {"Riadok %1: ", "Line %1: ", "Zeile %1: "},
-    {"Subor neobsahuje ziadnu partiu.", "The file holds no game.",
-     "Die Datei enthalt keine Partie."},
-    {"Subor je na partiu privelky (viac ako 1 MiB).",
+    {"Súbor neobsahuje žiadnu partiu.", "The file holds no game.",
+     "Die Datei enthält keine Partie."},
+    {"Súbor je na partiu priveľký (viac ako 1 MiB).",
      "The file is too large for a game (over 1 MiB).",
-     "Die Datei ist fur eine Partie zu gross (uber 1 MiB)."},
-    {"Subor nie je text v UTF-8.", "The file is not UTF-8 text.", "Die Datei ist kein UTF-8-Text."},
-    {"znacka nie je uzavreta.", "a tag is not closed.", "ein Tag ist nicht geschlossen."},
-    {"komentar \"{\" nie je uzavrety.", "a comment \"{\" is not closed.",
+     "Die Datei ist für eine Partie zu groß (über 1 MiB)."},
+    {"Súbor nie je text v UTF-8.", "The file is not UTF-8 text.", "Die Datei ist kein UTF-8-Text."},
+    {"značka nie je uzavretá.", "a tag is not closed.", "ein Tag ist nicht geschlossen."},
+    {"komentár \"{\" nie je uzavretý.", "a comment \"{\" is not closed.",
      "ein Kommentar \"{\" ist nicht geschlossen."},
-    {"\"%1\" nie je tah.", "\"%1\" is not a turn.", "\"%1\" ist kein Zug."},
-    {"\"%1\" menuje bod, ktory doska nema.", "\"%1\" names a point the board does not have.",
+    {"\"%1\" nie je ťah.", "\"%1\" is not a turn.", "\"%1\" ist kein Zug."},
+    {"\"%1\" menuje bod, ktorý doska nemá.", "\"%1\" names a point the board does not have.",
      "\"%1\" nennt einen Punkt, den das Brett nicht hat."},
-    {"\"%1\" nie je na tomto mieste dovoleny tah.", "\"%1\" is not a legal turn here.",
+    {"\"%1\" nie je na tomto mieste dovolený ťah.", "\"%1\" is not a legal turn here.",
      "\"%1\" ist hier kein erlaubter Zug."},
-    {"\"%1\" uzavrie mlyn, ale neberie kamen: zaznam je odrezany.",
+    {"\"%1\" uzavrie mlyn, ale neberie kameň: záznam je odrezaný.",
      "\"%1\" closes a mill but takes no stone: the record is cut off.",
-     "\"%1\" schliesst eine Muhle, nimmt aber keinen Stein: die Aufzeichnung bricht ab."},
-    {"\"%1\" prichadza po konci partie.", "\"%1\" comes after the end of the game.",
+     "\"%1\" schließt eine Mühle, nimmt aber keinen Stein: die Aufzeichnung bricht ab."},
+    {"\"%1\" prichádza po konci partie.", "\"%1\" comes after the end of the game.",
      "\"%1\" kommt nach dem Ende der Partie."},
-    {"\"%1\" nie je nazov znacky.", "\"%1\" is not a tag name.",
+    {"\"%1\" nie je názov značky.", "\"%1\" is not a tag name.",
      "\"%1\" ist kein Name eines Tags."},
-    {"znacky zaberaju viac ako 64 KiB.", "the tags take more than 64 KiB.",
+    {"značky zaberajú viac ako 64 KiB.", "the tags take more than 64 KiB.",
      "die Tags belegen mehr als 64 KiB."},
-    {"pozicia \"%1\" nema tvar body modreho / body cerveneho / kamene v ruke / hrac na tahu.",
+    {"pozícia \"%1\" nemá tvar body modrého / body červeného / kamene v ruke / hráč na ťahu.",
      "the position \"%1\" is not blue's points / red's points / stones in hand / side to act.",
      "die Stellung \"%1\" hat nicht die Form Punkte von Blau / Punkte von Rot / Steine in der "
      "Hand / Seite am Zug."},
-    {"pozicia klade dva kamene na %1.", "the position puts two stones on %1.",
+    {"pozícia kladie dva kamene na %1.", "the position puts two stones on %1.",
      "die Stellung setzt zwei Steine auf %1."},
-    {"%1 ma na doske a v ruke viac ako devat kamenov.",
+    {"%1 má na doske a v ruke viac ako deväť kameňov.",
      "%1 has more than nine stones on the board and in hand.",
      "%1 hat auf dem Brett und in der Hand mehr als neun Steine."},
-    {"kamene v ruke nesedia s hracom na tahu: prvy klada modry, potom sa striedaju.",
+    {"kamene v ruke nesedia s hráčom na ťahu: prvý kladie modrý, potom sa striedajú.",
      "the stones in hand do not fit the side to act: blue places first, then the sides take "
      "turns.",
      "die Steine in der Hand passen nicht zur Seite am Zug: Blau setzt zuerst, dann abwechselnd."},
-    {"%1 ma menej ako tri kamene: partia by uz skoncila.",
+    {"%1 má menej ako tri kamene: partia by už skončila.",
      "%1 has fewer than three stones: the game would be over.",
-     "%1 hat weniger als drei Steine: die Partie ware schon zu Ende."},
-    {"Z pozicie", "From a position", "Aus einer Stellung"},
+     "%1 hat weniger als drei Steine: die Partie wäre schon zu Ende."},
+    {"Z pozície", "From a position", "Aus einer Stellung"},
 }};
 // A row for every text, the last one included.
 static_assert(ComputerTexts.size() == std::size_t(ComputerText::FromPosition) + 1 &&
               ComputerTexts.back()[0] != nullptr);
 
-constexpr Row ColourNames[] = {{"Modry", "Blue", "Blau"}, {"Cerveny", "Red", "Rot"}};
+// UTF-8, as the texts above that name them.
+constexpr Row ColourNames[] = {{"Modrý", "Blue", "Blau"}, {"Červený", "Red", "Rot"}};
 
 } // namespace
 
@@ -153,7 +155,7 @@ const Captions& captions(const QString& LANG) { return CaptionTable[languageColu
 
 QString computerText(ComputerText text, const QString& LANG)
 {
-    return QString::fromLatin1(ComputerTexts[static_cast<std::size_t>(text)][languageColumn(LANG)]);
+    return QString::fromUtf8(ComputerTexts[static_cast<std::size_t>(text)][languageColumn(LANG)]);
 }
 
 QString recordErrorText(const RecordError& error, const QString& LANG)
@@ -201,7 +203,7 @@ QString endReasonText(const Outcome& outcome, const QString& LANG)
 
 QString colourName(int player, const QString& LANG)
 {
-    return QString::fromLatin1(ColourNames[player == Red ? 1 : 0][languageColumn(LANG)]);
+    return QString::fromUtf8(ColourNames[player == Red ? 1 : 0][languageColumn(LANG)]);
 }
 
 } // namespace mlyn
