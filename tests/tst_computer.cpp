@@ -441,13 +441,17 @@ void TestComputer::shortGameShowsAsAPersonsClicks()
     for (const QString& message : match.boxes.messages)
         ends << message.section('\n', 0, 0);
     QCOMPARE(ends, byHandBoxes.messages);
+    QVERIFY(match.form.Image3->canvas() == byHand.Image3->canvas());
+    // After the end the board takes no click, and the computer's last move stays marked; whether
+    // the game ends this soon hangs on the normal level's clock.
+    if (ended())
+        return;
     // A click beside every point takes the marks of the computer's last move away, and is the
     // same click in both games.
     for (TForm1* form : {&match.form, &byHand})
         QTest::mouseClick(form->Image1, Qt::LeftButton, {}, QPoint(280, 280));
     QCOMPARE(testing::owners(match.form.game), testing::owners(byHand.game));
     QVERIFY(match.form.Image1->canvas() == byHand.Image1->canvas());
-    QVERIFY(match.form.Image3->canvas() == byHand.Image3->canvas());
 }
 
 void TestComputer::clicksOnItsTurnChangeNothing_data()
