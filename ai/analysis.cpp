@@ -22,17 +22,16 @@ namespace mlyn {
 
 namespace {
 
-// The value the tables give the turn's position for the side to act before it, if they hold it.
-std::optional<AnalysedTurn> tableValue(const EndgameTables& tables, const Position& child)
+// The value the tables give the turn's position for the side to act before it, if they hold it
+// and the draw without a mill cannot come first: `withoutMill` turns without one led there.
+std::optional<AnalysedTurn> tableValue(const EndgameTables& tables, const Position& child,
+                                       int withoutMill)
 {
-    const int blue = bitCount(child.stones[0]);
-    const int red = bitCount(child.stones[1]);
-    if (child.placing() || child.count[0] != blue || child.count[1] != red ||
-        !tables.solved(blue, red))
+    const std::optional<EndgameValue> trusted = trustedEndgameValue(tables, child, withoutMill);
+    if (!trusted)
         return std::nullopt;
     // The tables speak for the side to move there: the opponent.
-    const EndgameValue v =
-        tables.probe(child.stones[0], child.stones[1], child.side == 0 ? Blue : Red);
+    const EndgameValue v = *trusted;
     AnalysedTurn a;
     switch (v.kind) {
     case EndgameValue::Win:
@@ -148,20 +147,11 @@ std::vector<AnalysedTurn> Analysis::finish(const AnalysisLimits& limits,
 void Analysis::fromTables(const EndgameTables& endgames)
 {
     std::erase_if(m_searched, [&](std::size_t i) {
-        const std::optional<AnalysedTurn> value = tableValue(endgames, m_root.turns[i].child);
+        // A value the draw without a mill could come before leaves the turn to the search, which
+        // holds the tables to the same limit.
+        const std::optional<AnalysedTurn> value =
+            tableValue(endgames, m_root.turns[i].child, m_withoutMill[i]);
         if (!value)
-            return false;
-        // The tables know nothing of the draw after TurnsWithoutMill turns without a mill, so
-        // their win or loss holds only when it comes before that draw can: when the turns without
-        // a mill so far and the turns to the end, this one included, stay within the limit (a
-        // turn that takes starts the count anew; the turn that ends the game wins even when it is
-        // the limit's own). The count takes no mill on the way, so it may distrust a win that a
-        // mill on the way would have saved; never the other way. Past the limit the turn is
-        // searched instead, and the search holds the tables to the same limit. Nor do the tables
-        // know the game's past: a line through a position
-        // that came twice before would draw at once, which is rare enough to leave to them.
-        if (value->kind != AnalysedTurn::Draw &&
-            m_withoutMill[i] + (value->turns - 1) > TurnsWithoutMill)
             return false;
         m_result[i].kind = value->kind;
         m_result[i].turns = value->turns;

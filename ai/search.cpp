@@ -26,15 +26,27 @@ const auto Reductions = [] {
 
 } // namespace
 
-int endgameScore(const EndgameTables& tables, const Position& p, int ply, int millBudget)
+std::optional<EndgameValue> trustedEndgameValue(const EndgameTables& tables, const Position& p,
+                                                int withoutMill)
 {
     const int blue = bitCount(p.stones[0]);
     const int red = bitCount(p.stones[1]);
-    if (p.count[0] != blue || p.count[1] != red || !tables.solved(blue, red))
-        return -Infinity;
+    if (p.placing() || p.count[0] != blue || p.count[1] != red || !tables.solved(blue, red))
+        return std::nullopt;
     const EndgameValue v = tables.probe(p.stones[0], p.stones[1], p.side == 0 ? Blue : Red);
-    if (v.kind != EndgameValue::Draw && ply + v.turns > millBudget)
+    if (v.kind == EndgameValue::Unknown ||
+        (v.kind != EndgameValue::Draw && withoutMill + v.turns > TurnsWithoutMill))
+        return std::nullopt;
+    return v;
+}
+
+int endgameScore(const EndgameTables& tables, const Position& p, int ply, int millBudget)
+{
+    const std::optional<EndgameValue> trusted =
+        trustedEndgameValue(tables, p, TurnsWithoutMill - millBudget + ply);
+    if (!trusted)
         return -Infinity;
+    const EndgameValue v = *trusted;
     switch (v.kind) {
     case EndgameValue::Win:
         return Mate - ply - v.turns;

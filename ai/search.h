@@ -1,5 +1,6 @@
 #pragma once
 
+#include "endgame/endgametables.h"
 #include "evaluation.h"
 #include "movegenerator.h"
 #include "moveorder.h"
@@ -11,10 +12,10 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace mlyn {
 
-class EndgameTables;
 
 // What a search reads and updates, all held by the engine that runs it.
 struct SearchContext {
@@ -38,6 +39,16 @@ struct SearchResult {
     int score = 0;
     std::uint64_t nodes = 0;
 };
+
+// The tables' value of a moving-phase position for its side to move, when they hold it and the
+// game cannot be drawn for want of a mill before its end: after `withoutMill` turns without one,
+// a win or a loss in N turns holds when withoutMill + N stays within TurnsWithoutMill (the turn
+// that ends the game wins even when it is the limit's own). A take on the way starts the count
+// anew, so this may distrust a win that such a take would have saved, never the other way. A
+// draw of the tables is always one. Nor do the tables know the game's past: a line through a
+// position that came twice before would draw at once, which is rare enough to leave to them.
+std::optional<EndgameValue> trustedEndgameValue(const EndgameTables& tables, const Position& p,
+                                                int withoutMill);
 
 // The exact score of a moving-phase position for its side to move at `ply`, when the tables hold
 // it and its end comes within `millBudget` turns of the root, else -Infinity. The turns since the
