@@ -83,6 +83,9 @@ private:
     // draw without a mill could come before.
     void fromTables(const EndgameTables& endgames);
     void search(const AnalysisLimits& limits, const EndgameTables* endgames);
+    // The turns as they stand, best first.
+    std::vector<AnalysedTurn> sorted() const;
+    void report(const AnalysisLimits& limits) const;
 
     const Match& m_match;
     NullView m_nowhere;
@@ -136,12 +139,25 @@ std::vector<AnalysedTurn> Analysis::finish(const AnalysisLimits& limits,
 {
     if (endgames)
         fromTables(*endgames);
+    report(limits);
     if (!m_searched.empty())
         search(limits, endgames);
-    std::stable_sort(
-        m_result.begin(), m_result.end(),
-        [](const AnalysedTurn& a, const AnalysedTurn& b) { return rank(a) < rank(b); });
-    return std::move(m_result);
+    return sorted();
+}
+
+std::vector<AnalysedTurn> Analysis::sorted() const
+{
+    std::vector<AnalysedTurn> turns = m_result;
+    std::stable_sort(turns.begin(), turns.end(), [](const AnalysedTurn& a, const AnalysedTurn& b) {
+        return rank(a) < rank(b);
+    });
+    return turns;
+}
+
+void Analysis::report(const AnalysisLimits& limits) const
+{
+    if (limits.onDepth)
+        limits.onDepth(sorted());
 }
 
 void Analysis::fromTables(const EndgameTables& endgames)
@@ -180,10 +196,11 @@ void Analysis::search(const AnalysisLimits& limits, const EndgameTables* endgame
     table.newSearch();
     order.newSearch();
     SearchClock clock;
-    clock.start(begin, limits.time, nullptr, 0);
-    // Every turn gets one ply at least, whatever the time; a fixed depth gets all of its.
+    clock.start(begin, limits.time, limits.stop, 0);
+    // Every turn gets one ply at least, whatever the time; a fixed depth gets all of its. Only a
+    // stop ends them sooner.
     SearchClock unlimited;
-    unlimited.start(begin, std::chrono::hours(1), nullptr, 0);
+    unlimited.start(begin, std::chrono::hours(1), limits.stop, 0);
     const int maxDepth = limits.depth > 0 ? std::min(limits.depth, MaxPly - 2) : MaxPly - 2;
 
     // One ply deeper at a time for all the turns together, so that their depths differ by one at
@@ -199,6 +216,7 @@ void Analysis::search(const AnalysisLimits& limits, const EndgameTables* endgame
             m_result[i].score = turn.score;
             m_result[i].depth = depth;
         }
+        report(limits);
         // A win or a loss found needs no deeper look.
         std::erase_if(open, [&](std::size_t i) { return std::abs(m_result[i].score) > MateBound; });
         std::stable_sort(open.begin(), open.end(), [&](std::size_t a, std::size_t b) {
@@ -209,10 +227,11 @@ void Analysis::search(const AnalysisLimits& limits, const EndgameTables* endgame
 
 } // namespace
 
-std::unique_ptr<EndgameTables> loadEndgames(const Board& board, int mostStones)
+std::unique_ptr<EndgameTables> loadEndgames(const Board& board, int mostStones,
+                                            const std::atomic<bool>* stop)
 {
     auto tables = std::make_unique<EndgameTables>(topologyOf(board), endgameCacheFolder());
-    tables->solve(nullptr, mostStones);
+    tables->solve(stop, mostStones);
     return tables;
 }
 

@@ -3,7 +3,9 @@
 #include "match.h"
 #include "turnchange.h"
 
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -34,12 +36,20 @@ struct AnalysisLimits {
     // The deepest search in plies, 0 for as deep as the time allows; a depth with time to spare
     // makes the answer the same on every machine.
     int depth = 0;
+    // Set from another thread to end the analysis soon, with the turns as the last complete
+    // depth left them.
+    const std::atomic<bool>* stop = nullptr;
+    // Called on the analysing thread with every turn, best first, once the game's own ends and
+    // the tables have judged them (the searched ones at depth 0), then after every depth the
+    // search completed for all of them: for showing the values as they deepen.
+    std::function<void(const std::vector<AnalysedTurn>&)> onDepth;
 };
 
 // The solved endgames for a board, the classes of at most `mostStones` stones on the board: read
 // from the cache folder where an earlier run kept them, else solved, which takes up to seconds,
-// and kept there.
-std::unique_ptr<EndgameTables> loadEndgames(const Board& board, int mostStones = 8);
+// and kept there. When `stop` is set meanwhile the classes solved so far are handed back.
+std::unique_ptr<EndgameTables> loadEndgames(const Board& board, int mostStones = 8,
+                                            const std::atomic<bool>* stop = nullptr);
 
 // Every turn of the side to act at the end of the match, best first: wins by the fewest turns,
 // then draws and searched turns by their score, then losses by the most turns. A turn that ends

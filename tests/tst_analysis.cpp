@@ -79,6 +79,7 @@ private slots:
     void tablesAreLoadedNearTheEnd();
     void aThirdRepetitionDraws();
     void nothingAfterTheEnd();
+    void deepensAndStops();
 
 private:
     // Three against three: all that these positions reach, and quick to solve.
@@ -185,6 +186,38 @@ void TestAnalysis::nothingAfterTheEnd()
     QCOMPARE(position.match.play({Blue, 14, 6, 22}), Match::Played::Made);
     QVERIFY(position.match.over());
     QVERIFY(analyse(position.match).empty());
+}
+
+void TestAnalysis::deepensAndStops()
+{
+    // The opening: nothing is exact, every turn searched.
+    NullView view;
+    Game game(view);
+    game.start(standardBoard());
+    Match match(game);
+    match.start();
+
+    std::vector<std::vector<AnalysedTurn>> seen;
+    AnalysisLimits limits{.depth = 3};
+    limits.onDepth = [&](const std::vector<AnalysedTurn>& turns) { seen.push_back(turns); };
+    const std::vector<AnalysedTurn> last = analyse(match, limits, nullptr);
+    // Before any search, then each depth: every report has all 24 placements.
+    QCOMPARE(seen.size(), std::size_t(4));
+    for (std::size_t depth = 0; depth < seen.size(); ++depth) {
+        QCOMPARE(seen[depth].size(), std::size_t(24));
+        for (const AnalysedTurn& turn : seen[depth])
+            QCOMPARE(turn.depth, int(depth));
+    }
+    QCOMPARE(linesOf(seen.back()), linesOf(last));
+
+    // Stopped from the start, an endless analysis answers at once with what it has.
+    std::atomic<bool> stop{true};
+    seen.clear();
+    const std::vector<AnalysedTurn> stopped =
+        analyse(match, {.time = std::chrono::hours(1), .stop = &stop, .onDepth = limits.onDepth},
+                nullptr);
+    QCOMPARE(stopped.size(), std::size_t(24));
+    QCOMPARE(seen.size(), std::size_t(1));
 }
 
 QTEST_MAIN(TestAnalysis)
