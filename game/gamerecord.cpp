@@ -76,8 +76,9 @@ public:
     }
     char peek() const { return m_text[m_at]; }
 
-    // Skips blanks, line ends and comments; false, at the comment's line, when one is not closed.
-    bool skip()
+    // Skips blanks, line ends and comments, whose texts go into `comments` when given; false, at
+    // the comment's line, when one is not closed.
+    bool skip(std::vector<std::string_view>* comments = nullptr)
     {
         for (;;) {
             skipSpace();
@@ -86,6 +87,8 @@ public:
             const std::size_t close = m_text.find('}', m_at);
             if (close == std::string_view::npos)
                 return false;
+            if (comments)
+                comments->push_back(m_text.substr(m_at + 1, close - m_at - 1));
             for (; m_at < close; ++m_at)
                 m_line += endsLine(m_at);
             m_at = close + 1;
@@ -253,6 +256,33 @@ RecordError afterMissingTake(Reader& in, int line, std::string_view turn)
 
 std::uint32_t bit(int point) { return std::uint32_t(1) << point; }
 
+// A turn's word without the mark a review put after it: "d5-d6??" is d5-d6 and a blunder.
+struct Marked {
+    std::string_view turn;
+    std::optional<TurnNote::Mark> mark;
+};
+
+Marked withoutMark(std::string_view word)
+{
+    for (const TurnNote::Mark mark : {TurnNote::Blunder, TurnNote::Mistake}) {
+        const std::string_view text = markText(mark);
+        if (word.size() > text.size() && word.ends_with(text))
+            return {word.substr(0, word.size() - text.size()), mark};
+    }
+    return {word, std::nullopt};
+}
+
+std::vector<std::string_view> wordsOf(std::string_view text);
+
+// The turn a "{better TURN}" comment names, not yet checked against any position.
+std::optional<TurnChange> betterOf(std::string_view comment, const PointNames& names)
+{
+    const std::vector<std::string_view> words = wordsOf(comment);
+    if (words.size() != 2 || words[0] != "better")
+        return std::nullopt;
+    return names.readTurn(words[1]);
+}
+
 std::vector<std::string_view> wordsOf(std::string_view text)
 {
     std::vector<std::string_view> words;
@@ -395,6 +425,7 @@ bool emptyStart(const Match::Position& position)
 GameRecord recordOf(const Match::State& state)
 {
     GameRecord record{state.tags, state.turns};
+    record.notes = state.notes;
     if (!state.starts.empty() && !emptyStart(state.starts.front()))
         record.position = state.starts.front();
     return record;
@@ -461,8 +492,17 @@ std::string writeRecord(const GameRecord& record, const PointNames& names)
         }
         line += (line.empty() ? "" : " ") + word;
     };
-    for (const std::string& turn : names.numberedTurns(record.turns))
-        add(turn);
+    const std::vector<std::string> turns = names.numberedTurns(record.turns);
+    for (std::size_t i = 0; i < turns.size(); ++i) {
+        const TurnNote* note = noteOn(record.notes, record.turns, i);
+        if (!note) {
+            add(turns[i]);
+            continue;
+        }
+        add(turns[i] + std::string(markText(note->mark)));
+        if (note->better.player != Empty)
+            add("{better " + names.turn(note->better) + '}');
+    }
     if (const std::string result = record.tag("Result"); isResult(result))
         add(result);
     if (!line.empty())
@@ -554,9 +594,37 @@ std::variant<Match::State, RecordError> readRecord(std::string_view text, const 
     };
     bool ended = false;   // a result was written
     bool redNext = false; // "..." said that red's turn follows
+    // The note of the last turn read with a mark, waiting for the comments after it, and the
+    // match before that turn, where its better turn must be legal.
+    std::optional<TurnNote> marked;
+    Match::State beforeMarked;
+    std::vector<TurnNote> notes;
+    std::vector<std::string_view> comments;
+    const auto settleMark = [&] {
+        if (!marked)
+            return;
+        for (const std::string_view comment : comments) {
+            std::optional<TurnChange> better = betterOf(comment, names);
+            if (!better)
+                continue;
+            better->player = marked->turn.player;
+            NullView nowhere;
+            Game trial(game, nowhere);
+            Match before(trial);
+            before.install(beforeMarked);
+            if (before.play(*better) == Match::Played::Made) {
+                marked->better = *better;
+                break;
+            }
+        }
+        notes.push_back(*marked);
+        marked.reset();
+    };
     for (;;) {
-        if (!in.skip())
+        comments.clear();
+        if (!in.skip(&comments))
             return RecordError{RecordError::CommentNotClosed, in.line(), {}};
+        settleMark();
         if (in.atEnd())
             break;
         const int line = in.line();
@@ -580,14 +648,19 @@ std::variant<Match::State, RecordError> readRecord(std::string_view text, const 
             ended = true;
             continue;
         }
-        std::optional<TurnChange> turn = names.readTurn(rest);
+        const auto [unmarked, mark] = withoutMark(rest);
+        std::optional<TurnChange> turn = names.readTurn(unmarked);
         if (!turn)
-            return RecordError{pointLike(rest) ? RecordError::NotAPoint : RecordError::NotATurn,
+            return RecordError{pointLike(unmarked) ? RecordError::NotAPoint : RecordError::NotATurn,
                                line, std::string(rest)};
         turn->player = redNext ? Red : game.toAct();
         redNext = false;
+        if (mark)
+            beforeMarked = match.state();
         switch (match.play(*turn)) {
         case Match::Played::Made:
+            if (mark)
+                marked = TurnNote{match.turns().size() - 1, *turn, *mark, {}};
             continue;
         case Match::Played::AfterTheEnd:
             return RecordError{RecordError::AfterTheEnd, line, std::string(rest)};
@@ -604,7 +677,9 @@ std::variant<Match::State, RecordError> readRecord(std::string_view text, const 
     }
     if (match.turns().empty() && match.tags().empty() && !fromPosition)
         return RecordError{RecordError::Empty, 0, {}};
-    return match.takeState();
+    Match::State state = match.takeState();
+    state.notes = std::move(notes);
+    return state;
 }
 
 } // namespace mlyn

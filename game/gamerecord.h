@@ -21,6 +21,8 @@ struct GameRecord {
     std::vector<TurnChange> turns; // from the side to act at the start
     // Where the game began, as its Position tag says it; none for the empty board.
     std::optional<Match::Position> position = std::nullopt;
+    // Marks on its turns; one whose turn is not the record's at its index is not written.
+    std::vector<TurnNote> notes = {};
 
     // The value of a tag, empty when the record has none.
     std::string tag(std::string_view name) const;
@@ -83,8 +85,9 @@ GameRecord recordOf(const Match::State& state);
 inline constexpr std::size_t MaxTagBytes = 64 * 1024;
 
 // The text of a record: its tags, its position's among them, a blank line, its turns in lines of
-// at most 80 characters, and the Result tag's value at the end when it has one. When the tags
-// take more than MaxTagBytes, the largest are left out until the rest fit, so that the text
+// at most 80 characters, each noted one with its mark and the better turn in a comment after it
+// ("d5-d6?? {better d4-d5xg7}"), and the Result tag's value at the end when it has one. When the
+// tags take more than MaxTagBytes, the largest are left out until the rest fit, so that the text
 // always reads back; the position is part of the game and never left out.
 std::string writeRecord(const GameRecord& record, const PointNames& names);
 
@@ -106,7 +109,9 @@ std::optional<std::string> takeRedoTag(Match::State& state, const Board& board);
 // is the game exactly as the rules made it: its turns, its tags (a name given twice keeps its last
 // value; the Position tag goes into the match's first start) and its outcome. Turn numbers, the
 // result at the end, "{...}" comments and any spacing between turns are optional; "..." after a
-// number or alone says that red's turn follows.
+// number or alone says that red's turn follows. A turn marked "?" or "??" gets a note, its better
+// turn from a "{better TURN}" comment after it when that turn is legal where the marked one was
+// made; every other comment is free text and skipped.
 std::variant<Match::State, RecordError> readRecord(std::string_view text, const Board& board);
 
 } // namespace mlyn

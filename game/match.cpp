@@ -34,6 +34,20 @@ std::string_view Outcome::result() const
     return winner == Blue ? "1-0" : winner == Red ? "0-1" : "1/2-1/2";
 }
 
+std::string_view markText(TurnNote::Mark mark) { return mark == TurnNote::Blunder ? "??" : "?"; }
+
+const TurnNote* noteOn(const std::vector<TurnNote>& notes, const std::vector<TurnChange>& turns,
+                       std::size_t index)
+{
+    if (index >= turns.size())
+        return nullptr;
+    for (auto note = notes.rbegin(); note != notes.rend(); ++note) {
+        if (note->index == index && note->turn == turns[index])
+            return &*note;
+    }
+    return nullptr;
+}
+
 Match::Position positionOf(const Game& game)
 {
     Position position;

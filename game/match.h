@@ -38,6 +38,27 @@ struct Outcome {
     friend bool operator==(const Outcome&, const Outcome&) = default;
 };
 
+// A review's word on one turn of a match: the turn gave away part of what its position was worth,
+// and `better` kept it. Held only while the match's turn at `index` is `turn`, so that a turn
+// taken back, or another played in its place, drops it without anyone pruning; redo brings it
+// back.
+struct TurnNote {
+    enum Mark {
+        Mistake, // "?": a win given away for a draw or an unclear game
+        Blunder, // "??": the turn loses where it need not have
+    };
+
+    std::size_t index = 0; // in Match::State::turns
+    TurnChange turn;
+    Mark mark = Mistake;
+    TurnChange better; // none, its player Empty, when a record marked the turn and named none
+
+    friend bool operator==(const TurnNote&, const TurnNote&) = default;
+};
+
+// As a record writes the mark after its turn: "?" or "??".
+std::string_view markText(TurnNote::Mark mark);
+
 // A record's tags by name, as its text writes them: [Name "value"].
 using Tags = std::map<std::string, std::string, std::less<>>;
 
@@ -75,6 +96,8 @@ public:
         std::vector<TurnChange> undone; // taken back, the earliest first, for redo
         Outcome outcome;
         Tags tags;
+        // Kept as they come, and read through noteOn, which drops those whose turn is gone.
+        std::vector<TurnNote> notes;
     };
 
     // Why play refused a turn.
@@ -154,6 +177,15 @@ private:
     Game* m_game;
     State m_state;
 };
+
+// The note on turns[index] while that turn is still the one noted, the last given when there are
+// several; null for none.
+const TurnNote* noteOn(const std::vector<TurnNote>& notes, const std::vector<TurnChange>& turns,
+                       std::size_t index);
+inline const TurnNote* noteOn(const Match::State& state, std::size_t index)
+{
+    return noteOn(state.notes, state.turns, index);
+}
 
 Match::Position positionOf(const Game& game);
 // The game on its board, standing at the position; nothing selected.

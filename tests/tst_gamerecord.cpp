@@ -42,6 +42,24 @@ QByteArray tagLines(int count)
     return text;
 }
 
+// The notes a state holds on its turns, a line each: "2 b6?? better d7", the turn's number from 1.
+QString notesOf(const Match::State& state)
+{
+    const PointNames names(standardBoard());
+    QStringList lines;
+    for (std::size_t i = 0; i < state.turns.size(); ++i) {
+        if (const TurnNote* note = noteOn(state, i)) {
+            QString line = QStringLiteral("%1 %2%3").arg(i + 1).arg(
+                QString::fromStdString(names.turn(note->turn)),
+                QString::fromLatin1(markText(note->mark)));
+            if (note->better.player != Empty)
+                line += " better " + QString::fromStdString(names.turn(note->better));
+            lines << line;
+        }
+    }
+    return lines.join('\n');
+}
+
 RecordError errorOf(const std::string& text)
 {
     const auto read = readRecord(text, standardBoard());
@@ -64,6 +82,9 @@ private slots:
     void startsFromAPosition();
     void tags();
     void tagsPastTheBoundAreLeftOut();
+    void notes_data();
+    void notes();
+    void notesGoWithTheirTurns();
 };
 
 // Random games to their end, as the tournament's players would play them, written and read back.
@@ -416,6 +437,98 @@ void TestGameRecord::tagsPastTheBoundAreLeftOut()
     QVERIFY(std::holds_alternative<Match::State>(placed));
     QCOMPARE(std::get<Match::State>(placed).tags, (Tags{{"Blue", "Ann"}, {"Level", "Normal"}}));
     QVERIFY(std::get<Match::State>(placed).starts.front() == *record.position);
+}
+
+void TestGameRecord::notes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("notes");   // as notesOf gives them
+    QTest::addColumn<QString>("written"); // the turns as writeRecord writes them back
+    QTest::newRow("a blunder and its better turn") << "1. a7 b6?? {better d7} 2. d7 e3"
+                                                   << "2 b6?? better d7"
+                                                   << "1. a7 b6?? {better d7} 2. d7 e3";
+    QTest::newRow("a mistake that names no better turn") << "1. a7? b6"
+                                                         << "1 a7?"
+                                                         << "1. a7? b6";
+    QTest::newRow("glued to numbers and comments") << "1.a7??{better d6}b6 2.d7?{better g7}"
+                                                   << "1 a7?? better d6\n3 d7? better g7"
+                                                   << "1. a7?? {better d6} b6 2. d7? {better g7}";
+    QTest::newRow("a take named better")
+        << QString(Opening) + "? {better g7xe3} *"
+        << "5 g7xb6? better g7xe3" << QString(Opening) + "? {better g7xe3}";
+    QTest::newRow("free comments around it")
+        << "1. a7 {fine} b6?? {a slip: better d7 was there} {better d7} {so it goes} 2. d7"
+        << "2 b6?? better d7"
+        << "1. a7 b6?? {better d7} 2. d7";
+    QTest::newRow("the first better turn that is legal")
+        << "1. a7 b6?? {better a7} {better d8} {better d7} {better d6}"
+        << "2 b6?? better d7"
+        << "1. a7 b6?? {better d7}";
+    QTest::newRow("a better turn not legal where the turn was made")
+        << "1. a7 b6?? {better a7} 2. d7"
+        << "2 b6??"
+        << "1. a7 b6?? 2. d7";
+    QTest::newRow("a better turn of the other side's") << "1. a7 b6 2. d7?? {better b6-b4}"
+                                                       << "3 d7??"
+                                                       << "1. a7 b6 2. d7??";
+    QTest::newRow("a better comment on a turn without a mark") << "1. a7 {better d7} b6"
+                                                               << ""
+                                                               << "1. a7 b6";
+}
+
+// Marks and their better turns are read from a record, written back, and read again the same.
+void TestGameRecord::notes()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, notes);
+    QFETCH(QString, written);
+    const Board board = standardBoard();
+    const auto read = readRecord(text.toStdString(), board);
+    QVERIFY(std::holds_alternative<Match::State>(read));
+    const Match::State& state = std::get<Match::State>(read);
+    QCOMPARE(notesOf(state), notes);
+    const std::string again = writeRecord(recordOf(state), PointNames(board));
+    QCOMPARE(QString::fromStdString(again).trimmed(), written);
+    const auto back = readRecord(again, board);
+    QVERIFY(std::holds_alternative<Match::State>(back));
+    QCOMPARE(notesOf(std::get<Match::State>(back)), notes);
+}
+
+// A note holds while its turn stands: taken back it is gone from the record, redone it is back,
+// and another turn in its place drops it. A kept game keeps the notes of the turns played.
+void TestGameRecord::notesGoWithTheirTurns()
+{
+    const Board board = standardBoard();
+    const PointNames names(board);
+    const auto read = readRecord("1. a7 b6?? {better d7} 2. d7 e3", board);
+    QVERIFY(std::holds_alternative<Match::State>(read));
+    NullView view;
+    Game game(view);
+    game.start(board);
+    Match match(game);
+    match.install(std::get<Match::State>(read));
+
+    match.takeBackTurns(3);
+    QCOMPARE(notesOf(match.state()), QString());
+    QVERIFY(writeRecord(recordOf(match.state()), names).find('?') == std::string::npos);
+    const std::string kept = writeKeptRecord(recordOf(match.state()), match.undoneTurns(), names);
+    QVERIFY2(kept.find('?') == std::string::npos, kept.c_str());
+
+    QVERIFY(match.redo(Red));
+    QCOMPARE(notesOf(match.state()), QStringLiteral("2 b6?? better d7"));
+    const auto keptBack =
+        readRecord(writeKeptRecord(recordOf(match.state()), match.undoneTurns(), names), board);
+    QVERIFY(std::holds_alternative<Match::State>(keptBack));
+    Match::State resumed = std::get<Match::State>(keptBack);
+    QVERIFY(!takeRedoTag(resumed, board));
+    QCOMPARE(notesOf(resumed), QStringLiteral("2 b6?? better d7"));
+    QCOMPARE(resumed.undone.size(), std::size_t(1));
+
+    match.takeBackTurns(2);
+    QCOMPARE(match.play({Red, 0, names.point("d6"), 0}), Match::Played::Made);
+    QCOMPARE(notesOf(match.state()), QString());
+    match.start();
+    QVERIFY(match.state().notes.empty());
 }
 
 QTEST_APPLESS_MAIN(TestGameRecord)
