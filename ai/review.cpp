@@ -1,0 +1,103 @@
+#include "review.h"
+
+#include "endgame/endgametables.h"
+#include "nullview.h"
+#include "scores.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace mlyn {
+
+namespace {
+
+// The most stones on the board at which the search can reach the tables, as its own test says.
+constexpr int NearTables = 10;
+// The largest class of the tables.
+constexpr int MostTableStones = 8;
+
+bool stopped(const std::atomic<bool>* stop) { return stop && stop->load(); }
+
+// The note a turn earns against the best one, if any.
+std::optional<TurnNote> noteOf(std::size_t index, const TurnReview& turn)
+{
+    const TurnValue best = valueOf(turn.best);
+    const TurnValue played = valueOf(turn.played);
+    if (played >= best)
+        return std::nullopt;
+    // A search that ran out of time a ply short of where the best turn's win showed may not
+    // have seen this one's.
+    if (played == TurnValue::Even && turn.played.kind == AnalysedTurn::Search &&
+        turn.best.kind == AnalysedTurn::Search && turn.played.depth < turn.best.depth)
+        return std::nullopt;
+    const TurnNote::Mark mark = played == TurnValue::Loss ? TurnNote::Blunder : TurnNote::Mistake;
+    return TurnNote{index, turn.played.turn, mark, turn.best.turn};
+}
+
+} // namespace
+
+TurnValue valueOf(const AnalysedTurn& turn)
+{
+    switch (turn.kind) {
+    case AnalysedTurn::Win:
+        return TurnValue::Win;
+    case AnalysedTurn::Loss:
+        return TurnValue::Loss;
+    case AnalysedTurn::Draw:
+        return TurnValue::Even;
+    case AnalysedTurn::Search:
+        break;
+    }
+    return turn.score > MateBound    ? TurnValue::Win
+           : turn.score < -MateBound ? TurnValue::Loss
+                                     : TurnValue::Even;
+}
+
+Review review(const Match& match, const ReviewLimits& limits, const EndgameTables* endgames)
+{
+    Review result;
+    const Match::State& state = match.state();
+    const std::size_t total = state.turns.size();
+    if (total == 0 || !match.game().hasBoard())
+        return result;
+    NullView nowhere;
+    Game game(match.game(), nowhere);
+    Match trial(game);
+    std::unique_ptr<EndgameTables> loaded;
+    AnalysisLimits analysis;
+    analysis.time = limits.time;
+    analysis.depth = limits.depth;
+    analysis.stop = limits.stop;
+    for (std::size_t i = 0; i < total; ++i) {
+        if (stopped(limits.stop)) {
+            result.stopped = true;
+            break;
+        }
+        trial.install(state);
+        trial.takeBackTurns(total - i);
+        const Match::Position& at = state.starts[i];
+        if (!endgames && at.moving() && at.stones() <= NearTables) {
+            loaded = loadEndgames(game.A, std::min(at.stones(), MostTableStones), limits.stop);
+            endgames = loaded.get();
+        }
+        const std::vector<AnalysedTurn> turns = analyse(trial, analysis, endgames);
+        // An analysis the stop cut short is no finished turn.
+        if (stopped(limits.stop)) {
+            result.stopped = true;
+            break;
+        }
+        const auto played = std::find_if(turns.begin(), turns.end(), [&](const AnalysedTurn& a) {
+            return a.turn == state.turns[i];
+        });
+        if (played == turns.end())
+            break; // no turn of the match's game: a state of another board
+        result.turns.push_back({turns.front(), *played});
+        if (std::optional<TurnNote> note = noteOf(i, result.turns.back()))
+            result.notes.push_back(*note);
+        if (limits.onProgress)
+            limits.onProgress(i + 1, total);
+    }
+    return result;
+}
+
+} // namespace mlyn
