@@ -32,6 +32,13 @@ int main(int argc, char* argv[])
         std::fputs(report.error.toLocal8Bit().constData(), stderr);
         return report.exitCode;
     }
+    if (!options.review.isEmpty()) {
+        const mlyn::AnalysisReport report = mlyn::reviewRecordFile(
+            QFileInfo(arguments[0]).fileName(), options.review, {.time = options.seconds});
+        std::fputs(report.output.toLocal8Bit().constData(), stdout);
+        std::fputs(report.error.toLocal8Bit().constData(), stderr);
+        return report.exitCode;
+    }
     // A file that cannot be read is a mistake on the command line, said before any window.
     QByteArray record;
     if (!options.open.isEmpty()) {

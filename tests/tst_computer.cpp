@@ -63,6 +63,10 @@ private slots:
     void analyseOptions();
     void analyseARecord_data();
     void analyseARecord();
+    void reviewOptions_data();
+    void reviewOptions();
+    void reviewARecord_data();
+    void reviewARecord();
     void shortGameShowsAsAPersonsClicks_data();
     void shortGameShowsAsAPersonsClicks();
     void clicksOnItsTurnChangeNothing_data();
@@ -379,6 +383,113 @@ void TestComputer::analyseARecord()
             last = score;
         }
     }
+}
+
+void TestComputer::reviewOptions_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("milliseconds"); // -1: a mistake
+    QTest::addColumn<QString>("error");    // a part of the message on stderr
+
+    QTest::newRow("half a second a position by default")
+        << QStringList{"--review", "g.mlyn"} << 500 << "";
+    QTest::newRow("a time of its own")
+        << QStringList{"--seconds=2", "--review=g.mlyn"} << 2000 << "";
+    QTest::newRow("a bad time") << QStringList{"--review", "g.mlyn", "--seconds", "0"} << -1
+                                << "Bad time '0' for --seconds";
+    QTest::newRow("given twice") << QStringList{"--review", "g.mlyn", "--review", "h.mlyn"} << -1
+                                 << "'--review' is given more than once";
+    const QString alone =
+        QStringLiteral("'--review' goes with no '--analyse', '--computer', '--level' or '--open'");
+    QTest::newRow("with --analyse")
+        << QStringList{"--review", "g.mlyn", "--analyse", "g.mlyn"} << -1 << alone;
+    QTest::newRow("with --computer")
+        << QStringList{"--computer", "red", "--review", "g.mlyn"} << -1 << alone;
+    QTest::newRow("with --open") << QStringList{"--review", "g.mlyn", "--open", "g.mlyn"} << -1
+                                 << alone;
+    QTest::newRow("an empty name")
+        << QStringList{"--review="} << -1 << "'--review' needs the name of a file";
+    QTest::newRow("a time without a record")
+        << QStringList{"--seconds", "1"} << -1
+        << "'--seconds' needs '--analyse FILE' or '--review FILE'";
+}
+
+void TestComputer::reviewOptions()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, milliseconds);
+    QFETCH(QString, error);
+    const mlyn::CommandLine read = mlyn::readCommandLine(QStringList{"mlyn"} + arguments);
+    QVERIFY2(read.error.contains(error), qPrintable(read.error));
+    QCOMPARE(read.error.isEmpty(), error.isEmpty());
+    if (milliseconds < 0) {
+        QCOMPARE(read.exitCode, std::optional(mlyn::UsageError));
+        return;
+    }
+    QVERIFY(!read.exitCode);
+    QCOMPARE(read.review, QStringLiteral("g.mlyn"));
+    QVERIFY(read.analyse.isEmpty());
+    QCOMPARE(read.seconds, std::chrono::milliseconds(milliseconds));
+}
+
+// The real program, as analyseARecord runs it: the record it prints for game.mlyn.
+void TestComputer::reviewARecord_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("record"); // null for no file
+    QTest::addColumn<bool>("board");        // whether data/data.txt is there
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("error");
+
+    const QStringList game{"--review", "game.mlyn", "--seconds", "0.1"};
+    // Three against three, every turn the tables': blue's f4-e4 gives away the win of f4-g4,
+    // red's d5-c5 the draw; a mark the file had goes, the review's come.
+    QTest::newRow("a study thrown away twice")
+        << game
+        << QByteArray("[Blue \"Ann\"]\n[Position \"a7 d7 f4 / c5 a1 g1 / 0 0 / blue\"]\n\n"
+                      "1. f4-e4 c5-d5? {better a1-a4} 2. e4-f4 d5-c5 3. f4-g4 c5-d5 "
+                      "4. g4-g7xd5\n")
+        << true << 0
+        << "[Blue \"Ann\"]\n[Result \"1-0\"]\n[Position \"a7 d7 f4 / c5 a1 g1 / 0 0 / "
+           "blue\"]\n\n1. f4-e4? {better f4-g4} c5-d5 2. e4-f4 d5-c5?? {better g1-g4} 3. f4-g4 "
+           "c5-d5\n4. g4-g7xd5 1-0\n"
+        << "";
+    QTest::newRow("a turn the rules refuse")
+        << game << QByteArray("1. d2 d2\n") << true << 2 << ""
+        << "mlyn: game.mlyn: Line 1: \"d2\" is not a legal turn here.\n";
+    QTest::newRow("no such file") << QStringList{"--review", "other.mlyn"} << QByteArray() << true
+                                  << 2 << ""
+                                  << "mlyn: other.mlyn: No such file or directory\n";
+    QTest::newRow("no board") << game << QByteArray("1. d2\n") << false << 1 << ""
+                              << "mlyn: data/data.txt: Invalid filename\n";
+}
+
+void TestComputer::reviewARecord()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, record);
+    QFETCH(bool, board);
+    QFETCH(int, exitCode);
+    QFETCH(QString, output);
+    QFETCH(QString, error);
+    QTemporaryDir folder;
+    if (board) {
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("data")));
+        QVERIFY(QFile::copy(QStringLiteral(MLYN_DATA_DIR "/data.txt"),
+                            folder.filePath(QStringLiteral("data/data.txt"))));
+    }
+    if (!record.isNull()) {
+        QFile file(folder.filePath(QStringLiteral("game.mlyn")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(record);
+    }
+    QProcess program;
+    QVERIFY(runWithoutDisplay(program, folder.path(), arguments));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(QString::fromLocal8Bit(program.readAllStandardError()), error);
+    QCOMPARE(program.exitCode(), exitCode);
+    QCOMPARE(QString::fromLocal8Bit(program.readAllStandardOutput()), output);
 }
 
 void TestComputer::shortGameShowsAsAPersonsClicks_data()

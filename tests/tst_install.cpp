@@ -393,6 +393,10 @@ void TestInstall::launcherNamesTheFileFromWhereItStarted_data()
                                     << "mlyn: {here}/1.mlyn" + missing;
     QTest::newRow("--analyse=FILE, in a folder below")
         << QStringList{"--analyse=kept games/1.mlyn"} << "mlyn: {here}/kept games/1.mlyn" + missing;
+    QTest::newRow("--review FILE")
+        << QStringList{"--review", "1.mlyn"} << "mlyn: {here}/1.mlyn" + missing;
+    QTest::newRow("--review=FILE, in a folder below")
+        << QStringList{"--review=kept games/1.mlyn"} << "mlyn: {here}/kept games/1.mlyn" + missing;
     QTest::newRow("an absolute name")
         << QStringList{"--open", "/nowhere/1.mlyn"} << "mlyn: /nowhere/1.mlyn" + missing;
     QTest::newRow("an absolute name, with =")

@@ -27,22 +27,20 @@ QString analysisLine(const AnalysedTurn& turn, const PointNames& names)
     return QStringLiteral("%1 search %2 depth %3").arg(text).arg(turn.score).arg(turn.depth);
 }
 
-AnalysisReport analyseRecordFile(const QString& program, const QString& path,
-                                 const AnalysisLimits& limits)
+namespace {
+
+// Starts the match's game on the board of data/data.txt and installs in the match the record in
+// the file at `path`; or says why it cannot.
+std::optional<AnalysisReport> readMatch(const QString& program, const QString& path, Game& game,
+                                        Match& match)
 {
-    AnalysisReport report;
     const auto fail = [&](int status, const QString& file, const QString& why) {
-        report.exitCode = status;
-        report.error = QStringLiteral("%1: %2: %3\n").arg(program, file, why);
-        return report;
+        return AnalysisReport{status, {}, QStringLiteral("%1: %2: %3\n").arg(program, file, why)};
     };
     auto read = readGameFile(path);
     if (const QString* why = std::get_if<QString>(&read))
         return fail(UsageError, path, *why);
     const QByteArray& bytes = std::get<QByteArray>(read);
-
-    NullView nowhere;
-    Game game(nowhere);
     try {
         game.start(loadBoard());
     } catch (const DataError& error) {
@@ -53,9 +51,21 @@ AnalysisReport analyseRecordFile(const QString& program, const QString& path,
         readRecord(std::string_view(bytes.constData(), std::size_t(bytes.size())), game.A);
     if (const RecordError* error = std::get_if<RecordError>(&record))
         return fail(UsageError, path, recordErrorText(*error, QStringLiteral("en")));
-    Match match(game);
     match.install(std::get<Match::State>(std::move(record)));
+    return std::nullopt;
+}
 
+} // namespace
+
+AnalysisReport analyseRecordFile(const QString& program, const QString& path,
+                                 const AnalysisLimits& limits)
+{
+    NullView nowhere;
+    Game game(nowhere);
+    Match match(game);
+    if (std::optional<AnalysisReport> failed = readMatch(program, path, game, match))
+        return *failed;
+    AnalysisReport report;
     if (match.over()) {
         report.output = QStringLiteral("The game is over (%1): %2\n")
                             .arg(QString::fromLatin1(match.outcome().result()),
@@ -66,6 +76,21 @@ AnalysisReport analyseRecordFile(const QString& program, const QString& path,
     for (const AnalysedTurn& turn : analyse(match, limits))
         report.output += analysisLine(turn, names) + QLatin1Char('\n');
     return report;
+}
+
+AnalysisReport reviewRecordFile(const QString& program, const QString& path,
+                                const ReviewLimits& limits)
+{
+    NullView nowhere;
+    Game game(nowhere);
+    Match match(game);
+    if (std::optional<AnalysisReport> failed = readMatch(program, path, game, match))
+        return *failed;
+    Match::State state = match.state();
+    state.notes = review(match, limits).notes;
+    GameRecord record = recordOf(state);
+    record.setTag("Result", match.outcome().result());
+    return {0, QString::fromStdString(writeRecord(record, PointNames(game.A))), {}};
 }
 
 } // namespace mlyn

@@ -2,6 +2,7 @@
 
 #include "analysis.h"
 #include "notation.h"
+#include "review.h"
 
 #include <QString>
 
@@ -10,7 +11,7 @@ namespace mlyn {
 // Status of a program that cannot load its own board file.
 inline constexpr int DataFault = 1;
 
-// What --analyse prints, and the status the program then ends with.
+// What --analyse or --review prints, and the status the program then ends with.
 struct AnalysisReport {
     int exitCode = 0;
     QString output; // for the standard output
@@ -24,6 +25,12 @@ struct AnalysisReport {
 // those messages.
 AnalysisReport analyseRecordFile(const QString& program, const QString& path,
                                  const AnalysisLimits& limits);
+
+// The record in the file at `path`, read as analyseRecordFile reads it, written anew with the
+// notes of its review: every turn that lost value marked, and the better turn after it. The same
+// faults end the same way.
+AnalysisReport reviewRecordFile(const QString& program, const QString& path,
+                                const ReviewLimits& limits);
 
 // One turn's line: "d5-d6xg7 win 1", "d2 draw", "b4 search 35 depth 7".
 QString analysisLine(const AnalysedTurn& turn, const PointNames& names);

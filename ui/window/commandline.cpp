@@ -75,16 +75,26 @@ CommandLine readCommandLine(const QStringList& arguments)
                        "'search SCORE depth D': the hard level's score for the side to act, in "
                        "hundredths of a stone, from a search D turns deep."),
         QStringLiteral("file"));
+    const QCommandLineOption review(
+        QStringLiteral("review"),
+        QStringLiteral("Analyses the position before every turn of the game saved in <file>, "
+                       "prints the game with each turn that lost value marked, and ends without "
+                       "a window: '?\?' after a turn that loses where it need not, '?' after one "
+                       "that gives a win away, each followed by a comment {better TURN} naming "
+                       "the best turn there."),
+        QStringLiteral("file"));
     const QCommandLineOption seconds(
         QStringLiteral("seconds"),
-        QStringLiteral("The time the searches of --analyse take together, in seconds, fractions "
-                       "allowed; 1 by default. Solving the endgames, for a game near them, comes "
-                       "on top."),
+        QStringLiteral("The time the searches of --analyse take together, 1 by default, or the "
+                       "time of each position's analysis for --review, 0.5 by default; in "
+                       "seconds, fractions allowed. Solving the endgames, for a game near them, "
+                       "comes on top."),
         QStringLiteral("seconds"));
     parser.addOption(computer);
     parser.addOption(level);
     parser.addOption(open);
     parser.addOption(analyse);
+    parser.addOption(review);
     parser.addOption(seconds);
 
     CommandLine result;
@@ -112,12 +122,23 @@ CommandLine readCommandLine(const QStringList& arguments)
     if (!parser.positionalArguments().isEmpty())
         return fail(
             QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().first()));
-    for (const QCommandLineOption* option : {&computer, &level, &open, &analyse, &seconds}) {
+    for (const QCommandLineOption* option :
+         {&computer, &level, &open, &analyse, &review, &seconds}) {
         if (parser.values(*option).size() > 1)
             return fail(QStringLiteral("Option '%1' is given more than once.")
                             .arg(QStringLiteral("--") + option->names().first()));
     }
 
+    if (parser.isSet(review)) {
+        if (parser.isSet(analyse) || parser.isSet(computer) || parser.isSet(level) ||
+            parser.isSet(open))
+            return fail(QStringLiteral("Option '--review' goes with no '--analyse', "
+                                       "'--computer', '--level' or '--open'."));
+        result.review = parser.value(review);
+        if (result.review.isEmpty())
+            return fail(QStringLiteral("Option '--review' needs the name of a file."));
+        result.seconds = std::chrono::milliseconds(500);
+    }
     if (parser.isSet(analyse)) {
         if (parser.isSet(computer) || parser.isSet(level) || parser.isSet(open))
             return fail(QStringLiteral("Option '--analyse' goes with no '--computer', '--level' "
@@ -127,8 +148,9 @@ CommandLine readCommandLine(const QStringList& arguments)
             return fail(QStringLiteral("Option '--analyse' needs the name of a file."));
     }
     if (parser.isSet(seconds)) {
-        if (!parser.isSet(analyse))
-            return fail(QStringLiteral("Option '--seconds' needs '--analyse FILE'."));
+        if (!parser.isSet(analyse) && !parser.isSet(review))
+            return fail(
+                QStringLiteral("Option '--seconds' needs '--analyse FILE' or '--review FILE'."));
         // A day at most, which keeps the milliseconds far from overflowing.
         constexpr double Longest = 24 * 3600;
         bool number = false;

@@ -16,7 +16,10 @@ struct CommandLine {
     std::optional<Level> level; // as --level gives it
     QString open;               // the record --open names; empty for none
     QString analyse;            // the record --analyse names; empty for none
-    std::chrono::milliseconds seconds{1000}; // as --seconds gives it, for --analyse
+    QString review;             // the record --review names; empty for none
+    // As --seconds gives it: for --analyse the searches' time together, 1 s by default; for
+    // --review each position's, 0.5 s by default.
+    std::chrono::milliseconds seconds{1000};
     // Set when the program is to end at once with this status, without a window, after writing
     // output to stdout and error to stderr: for --help, --version and every mistake.
     std::optional<int> exitCode;
