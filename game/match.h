@@ -157,6 +157,8 @@ public:
     // come back, which the engine must know.
     std::vector<GameState> repeatable() const;
 
+    // Kept as they come; noteOn reads those that still hold.
+    std::vector<TurnNote>& notes() { return m_state.notes; }
     Tags& tags() { return m_state.tags; }
     const Tags& tags() const { return m_state.tags; }
 

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -93,6 +94,8 @@ private slots:
     void openedGameKeepsTheOneItReplaces_data();
     void openedGameKeepsTheOneItReplaces();
     void twoWindowsKeepTwoGames();
+    void reviewMarksWhereTheGameWasLost();
+    void reviewStopsAndIsDropped();
 
 private:
     QTemporaryDir m_config; // stands for the user's configuration folder
@@ -572,6 +575,111 @@ void TestComputerRecord::twoWindowsKeepTwoGames()
     fourth.playAgainstComputer(settingsFor(computer, Red), true);
     QCOMPARE(owners(fourth.game), compact("b.. ... ... ... ... ... ... r.."));
     QCOMPARE(boxes.messages.size(), 1); // the second window's win
+}
+
+// Three against three from a position, every turn the tables': blue gives away the win of f4-g4
+// for a draw, red the draw for a loss. The review marks both in the move list, and the marks go
+// into the saved and the kept game, and come back with the file.
+void TestComputerRecord::reviewMarksWhereTheGameWasLost()
+{
+    ComputerWindow match;
+    QTemporaryDir folder;
+    match.start(Red);
+    match.form.openGame("[Position \"a7 d7 f4 / c5 a1 g1 / 0 0 / blue\"]\n\n"
+                        "1. f4-e4 c5-d5 2. e4-f4 d5-c5\n",
+                        QStringLiteral("study.mlyn"), mlyn::Empty, {});
+    WAIT_FOR_PERSON(match);
+    mlyn::MoveList& moves = *match.form.Computer->Moves;
+    QAction* review = match.form.Computer->Menu->review;
+    QCOMPARE(review->text(), QStringLiteral("Rozbor partie"));
+    QCOMPARE(review->text(), text(ComputerText::ReviewGame));
+    QCOMPARE(text(ComputerText::ReviewGame, "de"), QStringLiteral("Partie analysieren"));
+    // After Copy, in the Game menu.
+    const QList<QAction*> items = match.form.Computer->Menu->game->actions();
+    QCOMPARE(items.indexOf(review), items.indexOf(match.form.Computer->Menu->copy) + 1);
+    QVERIFY(review->isEnabled());
+    const QRect board = match.form.Image1->geometry();
+    const QRect status = match.form.Memo1->geometry();
+    const QRect list = moves.geometry();
+    const QSize client = match.form.centralWidget()->size();
+
+    review->trigger();
+    auto* progress = match.form.findChild<QProgressDialog*>();
+    QVERIFY(progress);
+    QCOMPARE(progress->windowModality(), Qt::NonModal);
+    const QString marked = QStringLiteral("Z pozície\n  1. f4-e4?\n     lepšie f4-g4\n"
+                                          "  1. ... c5-d5\n  2. e4-f4 d5-c5??\n     lepšie g1-g4");
+    QTRY_COMPARE_WITH_TIMEOUT(moves.toPlainText(), marked, 20000);
+    QCOMPARE(moves.markedTurn(), QStringLiteral("d5-c5??"));
+    QVERIFY(!progress->isVisible());
+    QVERIFY(review->isEnabled());
+    QCOMPARE(match.form.Image1->geometry(), board);
+    QCOMPARE(match.form.Memo1->geometry(), status);
+    QCOMPARE(moves.geometry(), list);
+    QCOMPARE(match.form.centralWidget()->size(), client);
+
+    const QByteArray turns =
+        "1. f4-e4? {better f4-g4} c5-d5 2. e4-f4 d5-c5?? {better g1-g4} *\n";
+    QVERIFY2(readAll(match.data.keptGame()).endsWith(turns), readAll(match.data.keptGame()));
+    const QString path = folder.filePath(QStringLiteral("study.mlyn"));
+    match.boxes.fileName = path;
+    match.form.Computer->Menu->save->trigger();
+    QVERIFY(readAll(path).endsWith(turns));
+    match.form.Computer->Menu->copy->trigger();
+    QVERIFY(QGuiApplication::clipboard()->text().toUtf8().endsWith(turns));
+
+    match.form.MenuItem1->trigger();
+    QCOMPARE(moves.toPlainText(), QString());
+    QVERIFY(!review->isEnabled());
+    match.form.Computer->Menu->open->trigger();
+    WAIT_FOR_PERSON(match);
+    QCOMPARE(moves.toPlainText(), marked);
+    // A turn taken back takes its mark along.
+    match.form.Computer->Menu->takeBack->trigger();
+    QCOMPARE(moves.toPlainText(),
+             QStringLiteral("Z pozície\n  1. f4-e4?\n     lepšie f4-g4\n  1. ... c5-d5"));
+}
+
+// Stopped midway, the review keeps what it finished and the window goes on; a change of the
+// turns drops it at once.
+void TestComputerRecord::reviewStopsAndIsDropped()
+{
+    ComputerWindow match;
+    match.start(Red);
+    match.form.openGame(beforeTheEnd(), QStringLiteral("won.mlyn"), mlyn::Empty, {});
+    WAIT_FOR_PERSON(match);
+    mlyn::MoveList& moves = *match.form.Computer->Moves;
+    const QString before = moves.toPlainText();
+    QAction* review = match.form.Computer->Menu->review;
+    review->trigger();
+    QVERIFY(!review->isEnabled());
+    auto* progress = match.form.findChild<QProgressDialog*>();
+    QVERIFY(progress && progress->isVisible());
+    QCOMPARE(progress->maximum(), 30);
+    QTRY_VERIFY_WITH_TIMEOUT(progress->value() >= 2, 20000);
+    QCOMPARE(progress->labelText(),
+             text(ComputerText::ReviewProgress).arg(progress->value()).arg(30));
+    QTest::keyClick(progress, Qt::Key_Escape);
+    QVERIFY(!progress->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(review->isEnabled(), 20000);
+    QVERIFY(!progress->isVisible());
+    // The opening's turns lose nothing that a short search sees.
+    QCOMPARE(moves.toPlainText(), before);
+
+    review->trigger();
+    QTRY_VERIFY(progress->isVisible());
+    match.form.Computer->Menu->takeBack->trigger();
+    QVERIFY(!progress->isVisible());
+    QVERIFY(review->isEnabled());
+    const QString taken = moves.toPlainText();
+    QVERIFY(taken != before);
+    // Playing on while it runs drops it too, and nothing of it comes later.
+    review->trigger();
+    QVERIFY(progress->isVisible());
+    match.form.Computer->Menu->redo->trigger();
+    QVERIFY(!progress->isVisible());
+    QTest::qWait(1200);
+    QCOMPARE(moves.toPlainText(), before);
 }
 
 QTEST_MAIN(TestComputerRecord)

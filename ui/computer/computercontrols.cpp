@@ -120,6 +120,7 @@ void ComputerControls::wire()
     on(&ComputerMenu::saveChosen, &ComputerGame::save);
     on(&ComputerMenu::openChosen, &ComputerGame::openChosen);
     on(&ComputerMenu::copyChosen, &ComputerGame::copy);
+    on(&ComputerMenu::reviewChosen, &ComputerGame::review);
     on(&ComputerMenu::levelChosen, &ComputerGame::setLevel);
     on(&ComputerMenu::colourChosen, &ComputerGame::setColour);
     connect(game, &ComputerGame::restored, this, guard([this](Message status) {
@@ -204,7 +205,8 @@ void ComputerControls::showMarks()
 void ComputerControls::showTurns()
 {
     Moves->showTurns(m_game->names(), m_game->beginning(), m_game->match().turns(),
-                     m_game->result());
+                     m_game->result(), m_game->match().state().notes,
+                     computerText(ComputerText::BetterTurn, m_window.LANG));
 }
 
 std::optional<TurnChange> ComputerControls::computerTurnShown() const

@@ -35,7 +35,7 @@ ComputerGame::ComputerGame(Game& game, const QString& language, ComputerMenu& me
                            ModalBoxes& boxes, QWidget& window, ComputerSettings settings)
     : m_game(game), LANG(language), m_menu(menu), m_boxes(boxes), m_window(window), m_match(game),
       m_names(game.A), m_files(boxes, window, language), m_chosenColour(settings.colour),
-      m_opponent(m_match, std::move(settings))
+      m_opponent(m_match, settings), m_review(window, language, settings.reviewTime)
 {
     m_menu.show(level(), computerColour());
 
@@ -46,6 +46,15 @@ ComputerGame::ComputerGame(Game& game, const QString& language, ComputerMenu& me
                 if (!points.empty())
                     setMarks(m_marks.computerTurn, turnOfClicks(m_game, points, person()));
             }));
+    connect(&m_review, &GameReview::finished, this,
+            guarded([this](const std::vector<TurnNote>& notes, std::size_t reviewed) {
+                takeNotes(notes, reviewed);
+            }));
+    connect(&m_review, &GameReview::failed, this, guarded([this](const QString& what) {
+        updateMenu();
+        emit message(computerText(ComputerText::ReviewFailed, LANG)
+                         .arg(what.isEmpty() ? QStringLiteral("?") : what));
+    }));
     connect(&m_opponent, &ComputerOpponent::failed, this, guarded([this](const QString& what) {
         updateMenu();
         emit message(computerText(ComputerText::SearchFailed, LANG)
@@ -59,6 +68,7 @@ int ComputerGame::person() const { return computerColour() == Red ? Blue : Red; 
 
 void ComputerGame::start()
 {
+    m_review.drop();
     m_kept.forget();
     m_match.start();
     m_names = PointNames(m_game.A);
@@ -102,6 +112,8 @@ void ComputerGame::computerClicked(int point)
 
 void ComputerGame::afterClick(std::size_t turnsBefore, bool byComputer)
 {
+    if (m_match.turns().size() != turnsBefore)
+        m_review.drop();
     updateMenu();
     if (m_match.turns().size() == turnsBefore)
         return;
@@ -124,6 +136,7 @@ void ComputerGame::updateMenu()
 {
     m_menu.takeBack->setEnabled(m_match.canTakeBack(person()));
     m_menu.redo->setEnabled(m_match.canRedo());
+    m_menu.review->setEnabled(!m_match.turns().empty() && !m_review.running());
 }
 
 void ComputerGame::takeBack()
@@ -140,6 +153,7 @@ void ComputerGame::redo()
 
 void ComputerGame::afterRestore()
 {
+    m_review.drop();
     std::optional<TurnChange> computerTurn = m_match.lastTurn();
     if (computerTurn && computerTurn->player != computerColour())
         computerTurn.reset();
@@ -270,6 +284,23 @@ void ComputerGame::openChosen()
 void ComputerGame::copy()
 {
     QGuiApplication::clipboard()->setText(QString::fromStdString(writeRecord(record(), m_names)));
+}
+
+void ComputerGame::review()
+{
+    if (m_match.turns().empty() || m_review.running())
+        return;
+    m_review.start(m_match);
+    updateMenu();
+}
+
+void ComputerGame::takeNotes(const std::vector<TurnNote>& notes, std::size_t reviewed)
+{
+    std::erase_if(m_match.notes(), [&](const TurnNote& note) { return note.index < reviewed; });
+    m_match.notes().insert(m_match.notes().end(), notes.begin(), notes.end());
+    updateMenu();
+    emit turnsChanged();
+    keep();
 }
 
 void ComputerGame::findHint() { m_opponent.findHint(); }

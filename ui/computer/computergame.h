@@ -3,6 +3,7 @@
 #include "boardmarks.h"
 #include "computeropponent.h"
 #include "gamerecord.h"
+#include "gamereview.h"
 #include "keptgame.h"
 #include "match.h"
 #include "notation.h"
@@ -65,6 +66,10 @@ public:
     void save();
     void openChosen();
     void copy();
+    // The Game menu's Review game: the notes of the turns it finishes go into the match.
+    void review();
+    // The review running, for tests.
+    const GameReview& reviewer() const { return m_review; }
     // From the computer's next move on, and as the default of the next game against it.
     void setLevel(Level level);
     // For the next game, which it asks for when the colour changed.
@@ -125,6 +130,8 @@ private:
     // Keeps the game for a later start while it goes on; forgets it once it is over.
     void keep();
     void setMarks(std::optional<TurnChange> computerTurn, std::optional<TurnChange> hint);
+    // The review's notes on the first `reviewed` turns, in place of those they had.
+    void takeNotes(const std::vector<TurnNote>& notes, std::size_t reviewed);
 
     Game& m_game;
     const QString& LANG;
@@ -139,6 +146,8 @@ private:
     bool m_keepFailed = false;   // keeping the unfinished game failed, and stderr was told
     ComputerOpponent m_opponent; // after m_match, which its searches read
     BoardMarks m_marks;
+    // After m_match: dropped, its thread joined, first. A change of the turns drops it too.
+    GameReview m_review;
 };
 
 } // namespace mlyn

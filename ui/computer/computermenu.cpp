@@ -37,6 +37,7 @@ ComputerMenu::ComputerMenu(QMenuBar& bar, QWidget& textBox) : QObject(&bar)
     save = game->addAction(QString());
     open = game->addAction(QString());
     copy = game->addAction(QString());
+    review = game->addAction(QString());
     game->addSeparator();
     help = game->addAction(QString());
 
@@ -54,6 +55,7 @@ ComputerMenu::ComputerMenu(QMenuBar& bar, QWidget& textBox) : QObject(&bar)
     connect(save, &QAction::triggered, this, &ComputerMenu::saveChosen);
     connect(open, &QAction::triggered, this, &ComputerMenu::openChosen);
     connect(copy, &QAction::triggered, this, &ComputerMenu::copyChosen);
+    connect(review, &QAction::triggered, this, &ComputerMenu::reviewChosen);
     connect(help, &QAction::triggered, this, &ComputerMenu::helpChosen);
 }
 
@@ -72,6 +74,7 @@ void ComputerMenu::retranslate(const QString& LANG)
     save->setText(computerText(ComputerText::Save, LANG));
     open->setText(computerText(ComputerText::Open, LANG));
     copy->setText(computerText(ComputerText::Copy, LANG));
+    review->setText(computerText(ComputerText::ReviewGame, LANG));
     help->setText(computerText(ComputerText::Help, LANG));
 }
 

@@ -15,9 +15,9 @@ class QWidget;
 namespace mlyn {
 
 // The commands of the game against the computer, after the window's four: Take back, Redo, Hint,
-// the Computer menu with its levels and colours, and the Game menu that saves, opens and copies
-// the game and shows the help page on playing against the computer. It only says what the person
-// chose, and shows what it is told.
+// the Computer menu with its levels and colours, and the Game menu that saves, opens, copies and
+// reviews the game and shows the help page on playing against the computer. It only says what the
+// person chose, and shows what it is told.
 class ComputerMenu : public QObject {
     Q_OBJECT
 public:
@@ -35,6 +35,7 @@ public:
     QAction* save = nullptr;
     QAction* open = nullptr;
     QAction* copy = nullptr;
+    QAction* review = nullptr;
     QAction* help = nullptr; // after a line
 
     // The shortcuts work while `widget` has the keyboard focus too.
@@ -52,6 +53,7 @@ signals:
     void saveChosen();
     void openChosen();
     void copyChosen();
+    void reviewChosen();
     void helpChosen();
 
 protected:

@@ -24,6 +24,8 @@ struct ComputerSettings {
     // Between closing a mill and taking a stone, so that a person sees the mill first.
     std::chrono::milliseconds takePause{500};
     MoveChooser chooser; // empty for the engine
+    // The time of each position's analysis when the game is reviewed.
+    std::chrono::milliseconds reviewTime{500};
 };
 
 // The computer as the other player: it thinks when its colour is to act, then says which points

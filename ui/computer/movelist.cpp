@@ -16,29 +16,41 @@ MoveList::MoveList(QWidget* parent) : QPlainTextEdit(parent)
 }
 
 void MoveList::showTurns(const PointNames& names, const QString& start,
-                         const std::vector<TurnChange>& turns, const QString& end)
+                         const std::vector<TurnChange>& turns, const QString& end,
+                         const std::vector<TurnNote>& notes, const QString& better)
 {
     QString text = start;
     int markedAt = -1;
     int markedLength = 0;
     // A game set up with red to act opens on red's turn, as in "1... d2".
     const std::size_t shift = !turns.empty() && turns.front().player != Blue ? 1 : 0;
+    bool lineOpen = false; // a blue turn began the line, and no better turn's line broke it
     for (std::size_t i = 0; i < turns.size(); ++i) {
         const std::size_t at = i + shift;
-        if (at % 2 == 0 || i == 0) {
+        if (at % 2 == 0 || !lineOpen) {
             if (!text.isEmpty())
                 text += QLatin1Char('\n');
             text += QStringLiteral("%1.").arg(at / 2 + 1, 3);
             if (at % 2 == 1)
                 text += QStringLiteral(" ...");
         }
+        lineOpen = true;
         text += QLatin1Char(' ');
-        const QString turn = QString::fromStdString(names.turn(turns[i]));
+        const TurnNote* note = noteOn(notes, turns, i);
+        QString turn = QString::fromStdString(names.turn(turns[i]));
+        if (note)
+            turn += QString::fromLatin1(markText(note->mark));
         if (i + 1 == turns.size()) {
             markedAt = int(text.size());
             markedLength = int(turn.size());
         }
         text += turn;
+        if (note && note->better.player != Empty) {
+            // Under the turn, where the next turn would stand.
+            text += QStringLiteral("\n     ") +
+                    better.arg(QString::fromStdString(names.turn(note->better)));
+            lineOpen = false;
+        }
     }
     if (!end.isEmpty())
         text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + end;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "match.h"
 #include "notation.h"
 #include "turnchange.h"
 
@@ -18,9 +19,11 @@ public:
     explicit MoveList(QWidget* parent);
 
     // start: where the game began, empty for the empty board; end: the result and why, empty
-    // while the game goes on.
+    // while the game goes on. A turn with a note that holds shows its mark, and a line under it
+    // names the better turn in `better`'s words, its %1; the turn after it starts a line.
     void showTurns(const PointNames& names, const QString& start,
-                   const std::vector<TurnChange>& turns, const QString& end);
+                   const std::vector<TurnChange>& turns, const QString& end,
+                   const std::vector<TurnNote>& notes = {}, const QString& better = {});
     // The text of the last turn as marked, empty when none is.
     QString markedTurn() const;
 };

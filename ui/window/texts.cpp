@@ -42,7 +42,7 @@ constexpr std::array<Captions, 3> CaptionTable{{
 
 // In the order of the ComputerText enum. UTF-8, with the letters of each language: a speech
 // synthesizer reads the bare forms wrongly.
-constexpr std::array<Row, 46> ComputerTexts{{
+constexpr std::array<Row, 51> ComputerTexts{{
     {"Vrátiť ťah", "Take back", "Zurücknehmen"},
     {"Rada", "Hint", "Tipp"},
     {"Počítač", "Computer", "Computer"},
@@ -127,9 +127,16 @@ constexpr std::array<Row, 46> ComputerTexts{{
      "%1 has fewer than three stones: the game would be over.",
      "%1 hat weniger als drei Steine: die Partie wäre schon zu Ende."},
     {"Z pozície", "From a position", "Aus einer Stellung"},
+    {"Rozbor partie", "Review game", "Partie analysieren"},
+    {"Rozbor partie: %1 z %2 ťahov", "Reviewing the game: %1 of %2 turns",
+     "Partie wird analysiert: %1 von %2 Zügen"},
+    {"Zastaviť", "Stop", "Anhalten"},
+    {"Rozbor partie zlyhal (%1).", "The review of the game failed (%1).",
+     "Die Analyse der Partie ist fehlgeschlagen (%1)."},
+    {"lepšie %1", "better %1", "besser %1"},
 }};
 // A row for every text, the last one included.
-static_assert(ComputerTexts.size() == std::size_t(ComputerText::FromPosition) + 1 &&
+static_assert(ComputerTexts.size() == std::size_t(ComputerText::BetterTurn) + 1 &&
               ComputerTexts.back()[0] != nullptr);
 
 // UTF-8, as the texts above that name them.

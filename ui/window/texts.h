@@ -66,6 +66,12 @@ enum class ComputerText {
     InHand,
     TooFewStones, // %1 the side's colour
     FromPosition, // the move list's first line, when the game began from a position
+    // The review of the game, in the Game menu after Copy:
+    ReviewGame,     // the menu item
+    ReviewProgress, // its progress box, %1 the turns reviewed, %2 all of them
+    ReviewStop,     // the progress box's button
+    ReviewFailed,   // %1 what went wrong
+    BetterTurn,     // the move list's line under a marked turn, %1 the better turn
 };
 
 // LANG is "sk", "en" or "de".

@@ -1,0 +1,144 @@
+#include "gamereview.h"
+
+#include "nullview.h"
+#include "review.h"
+#include "texts.h"
+
+#include <QProgressDialog>
+#include <atomic>
+#include <exception>
+#include <string>
+
+namespace mlyn {
+
+struct GameReview::Job {
+    explicit Job(const Match& original) : game(original.game(), view), match(game)
+    {
+        match.install(original.state());
+    }
+    Job(const Job&) = delete;
+    Job& operator=(const Job&) = delete;
+
+    // The worker's own copy of the match, so that it never touches the window's game.
+    NullView view;
+    Game game;
+    Match match;
+    std::atomic<bool> stop{false};
+};
+
+GameReview::GameReview(QWidget& window, const QString& language, std::chrono::milliseconds perTurn)
+    : m_window(window), LANG(language), m_perTurn(perTurn), m_worker(std::make_unique<QObject>())
+{
+    m_thread.setObjectName(QStringLiteral("review worker"));
+    m_worker->moveToThread(&m_thread);
+    m_thread.start();
+}
+
+GameReview::~GameReview()
+{
+    drop();
+    m_thread.quit();
+    m_thread.wait();
+    delete m_progress;
+}
+
+void GameReview::start(const Match& match)
+{
+    drop();
+    auto job = std::make_shared<Job>(match);
+    m_job = job;
+    showProgress(0, match.turns().size());
+    const std::chrono::milliseconds perTurn = m_perTurn;
+    QMetaObject::invokeMethod(
+        m_worker.get(),
+        [this, job, perTurn] {
+            Review result;
+            bool failed = false;
+            std::string what;
+            ReviewLimits limits;
+            limits.time = perTurn;
+            limits.stop = &job->stop;
+            limits.onProgress = [this, job](std::size_t done, std::size_t total) {
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, job, done, total] {
+                        // Once stopped, the box stays hidden.
+                        if (m_job == job && !job->stop)
+                            showProgress(done, total);
+                    },
+                    Qt::QueuedConnection);
+            };
+            try {
+                result = review(job->match, limits);
+            } catch (const std::exception& e) {
+                failed = true;
+                try {
+                    what = e.what();
+                } catch (...) {
+                }
+            } catch (...) {
+                failed = true;
+            }
+            QMetaObject::invokeMethod(
+                this,
+                [this, job, notes = std::move(result.notes), reviewed = result.turns.size(), failed,
+                 what] {
+                    // A review dropped, or superseded, says nothing.
+                    if (m_job != job)
+                        return;
+                    end();
+                    if (failed)
+                        emit this->failed(QString::fromStdString(what));
+                    else
+                        emit finished(notes, reviewed);
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+}
+
+void GameReview::stop()
+{
+    if (m_job)
+        m_job->stop = true;
+}
+
+void GameReview::drop()
+{
+    stop();
+    end();
+}
+
+void GameReview::end()
+{
+    m_job.reset();
+    if (m_progress)
+        m_progress->hide();
+}
+
+void GameReview::showProgress(std::size_t done, std::size_t total)
+{
+    if (!m_progress) {
+        // Beside the window, never over its controls' places, and not modal: the board, the
+        // menu and the move list stay as they are and in use.
+        m_progress = new QProgressDialog(&m_window);
+        m_progress->setWindowModality(Qt::NonModal);
+        m_progress->setAutoClose(false);
+        m_progress->setAutoReset(false);
+        m_progress->setMinimumDuration(0);
+        // The button and Escape alike.
+        connect(m_progress, &QProgressDialog::canceled, this, [this] {
+            stop();
+            if (m_progress)
+                m_progress->hide();
+        });
+    }
+    m_progress->setWindowTitle(computerText(ComputerText::ReviewGame, LANG));
+    m_progress->setCancelButtonText(computerText(ComputerText::ReviewStop, LANG));
+    m_progress->setMaximum(int(total));
+    m_progress->setValue(int(done));
+    m_progress->setLabelText(computerText(ComputerText::ReviewProgress, LANG).arg(done).arg(total));
+    m_progress->show();
+}
+
+} // namespace mlyn
