@@ -212,9 +212,9 @@ void TestComputerGame::menu()
     QCOMPARE(bar[8]->menu(), form.Computer->Menu->game);
     const QList<QAction*> game = form.Computer->Menu->game->actions();
     QCOMPARE(game.size(), 6);
-    QCOMPARE(game.first(4), QList<QAction*>({form.Computer->Menu->save, form.Computer->Menu->open,
-                                             form.Computer->Menu->copy,
-                                             form.Computer->Menu->review}));
+    QCOMPARE(game.first(4),
+             QList<QAction*>({form.Computer->Menu->save, form.Computer->Menu->open,
+                              form.Computer->Menu->copy, form.Computer->Menu->review}));
     QVERIFY(game[4]->isSeparator());
     QCOMPARE(game[5], form.Computer->Menu->help);
     QVERIFY(!form.Computer->Menu->review->isEnabled()); // no turn yet

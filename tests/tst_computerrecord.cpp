@@ -618,8 +618,7 @@ void TestComputerRecord::reviewMarksWhereTheGameWasLost()
     QCOMPARE(moves.geometry(), list);
     QCOMPARE(match.form.centralWidget()->size(), client);
 
-    const QByteArray turns =
-        "1. f4-e4? {better f4-g4} c5-d5 2. e4-f4 d5-c5?? {better g1-g4} *\n";
+    const QByteArray turns = "1. f4-e4? {better f4-g4} c5-d5 2. e4-f4 d5-c5?? {better g1-g4} *\n";
     QVERIFY2(readAll(match.data.keptGame()).endsWith(turns), readAll(match.data.keptGame()));
     const QString path = folder.filePath(QStringLiteral("study.mlyn"));
     match.boxes.fileName = path;

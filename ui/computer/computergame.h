@@ -68,8 +68,6 @@ public:
     void copy();
     // The Game menu's Review game: the notes of the turns it finishes go into the match.
     void review();
-    // The review running, for tests.
-    const GameReview& reviewer() const { return m_review; }
     // From the computer's next move on, and as the default of the next game against it.
     void setLevel(Level level);
     // For the next game, which it asks for when the colour changed.

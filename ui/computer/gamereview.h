@@ -38,8 +38,6 @@ public:
     // Ends the review, and nothing comes of it: its turns are no longer the game's.
     void drop();
     bool running() const { return m_job != nullptr; }
-    // The progress box, while it is shown; for tests.
-    QProgressDialog* progress() const { return m_progress; }
 
 signals:
     // The notes on the first `reviewed` turns of the match the review started from.
