@@ -42,7 +42,7 @@ struct AnalysisLimits {
     // Called on the analysing thread with every turn, best first, once the game's own ends and
     // the tables have judged them (the searched ones at depth 0), then after every depth the
     // search completed for all of them: for showing the values as they deepen.
-    std::function<void(const std::vector<AnalysedTurn>&)> onDepth;
+    std::function<void(const std::vector<AnalysedTurn>&)> onDepth = {};
 };
 
 // The solved endgames for a board, the classes of at most `mostStones` stones on the board: read
