@@ -99,6 +99,8 @@ private slots:
     void cleanName_data();
     void cleanName();
     void nameInRecordAndMoveList();
+    void newNameInTheGameInPlay_data();
+    void newNameInTheGameInPlay();
     void countedOnceThroughTakeBackAndRedo();
     void countedOnceAfterTakingUp();
     void notCountedWhenAbandoned_data();
@@ -109,6 +111,7 @@ private slots:
     void dialogTable_data();
     void dialogTable();
     void clearingAsksFirst();
+    void keysOpenTheDialogs();
 
 private:
     QTemporaryDir m_config; // stands for the user's configuration folder
@@ -252,6 +255,38 @@ void TestStatistics::nameInRecordAndMoveList()
     WAIT_FOR_PERSON(other);
     QCOMPARE(other.form.Computer->Moves->heading(), QStringLiteral("Mlyn easy – Anna Bell"));
     QCOMPARE(other.form.Computer->Moves->toPlainText(), QStringLiteral("  1. a7"));
+}
+
+void TestStatistics::newNameInTheGameInPlay_data()
+{
+    QTest::addColumn<QString>("blue"); // as the record opened names the person's colour
+    QTest::addColumn<QString>("heading");
+    QTest::newRow("the name kept before") << "Anna"
+                                          << "Bell – Mlyn easy";
+    QTest::newRow("another player") << "Ann"
+                                    << "Ann – Mlyn easy";
+}
+
+// A game taken up or opened keeps the names of its record, but the person's old name gives way.
+void TestStatistics::newNameInTheGameInPlay()
+{
+    QFETCH(QString, blue);
+    QFETCH(QString, heading);
+    mlyn::storeName(QStringLiteral("Anna"));
+    ComputerWindow match;
+    match.start(Red);
+    const QByteArray tag = "[Blue \"" + blue.toUtf8() + "\"]\n";
+    match.form.openGame(tag + "\n1. d6 b4", QStringLiteral("x.mlyn"), Red, {});
+    WAIT_FOR_PERSON(match);
+    QCOMPARE(match.form.Computer->Moves->heading(), blue + QStringLiteral(" – Mlyn easy"));
+    match.boxes.answer = [](QDialog& dialog) {
+        dialog.findChild<QLineEdit*>()->setText(QStringLiteral("Bell"));
+        return int(QDialog::Accepted);
+    };
+    match.form.Computer->Menu->name->trigger();
+    QCOMPARE(match.form.Computer->Moves->heading(), heading);
+    const QString kept = heading.section(QLatin1Char(' '), 0, 0);
+    QVERIFY(readAll(match.data.keptGame()).contains("[Blue \"" + kept.toUtf8() + "\"]\n"));
 }
 
 // A game that ended is counted once, however often its end is taken back and played or redone.
@@ -473,6 +508,22 @@ void TestStatistics::clearingAsksFirst()
     QCOMPARE(match.boxes.questions.size(), 2);
     QCOMPARE(readAll(StatisticsFile::path()), "mlyn statistics 1\n");
     QCOMPARE(shown[5], QStringLiteral("Ťažká úroveň|Červený|0|0|0|0"));
+}
+
+// Ctrl+U and Ctrl+T, from the board and from the status box, which would take keys of its own.
+void TestStatistics::keysOpenTheDialogs()
+{
+    ComputerWindow match;
+    match.start(Red);
+    match.form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&match.form));
+    for (QWidget* widget :
+         {static_cast<QWidget*>(match.form.Image1), static_cast<QWidget*>(match.form.Memo1)}) {
+        QTest::keyClick(widget, Qt::Key_U, Qt::ControlModifier);
+        QTest::keyClick(widget, Qt::Key_T, Qt::ControlModifier);
+    }
+    QCOMPARE(match.boxes.dialogs,
+             QStringList({"nameDialog", "statisticsDialog", "nameDialog", "statisticsDialog"}));
 }
 
 QTEST_MAIN(TestStatistics)
