@@ -122,6 +122,8 @@ void ComputerControls::wire()
     on(&ComputerMenu::copyChosen, &ComputerGame::copy);
     on(&ComputerMenu::levelChosen, &ComputerGame::setLevel);
     on(&ComputerMenu::colourChosen, &ComputerGame::setColour);
+    on(&ComputerMenu::nameChosen, &ComputerGame::chooseName);
+    on(&ComputerMenu::statisticsChosen, &ComputerGame::showStatistics);
     connect(game, &ComputerGame::restored, this, guard([this](Message status) {
                 m_window.hideOverlays();
                 m_window.picture.paintGame(m_window.game);
@@ -203,6 +205,7 @@ void ComputerControls::showMarks()
 
 void ComputerControls::showTurns()
 {
+    Moves->setHeading(m_game->heading());
     Moves->showTurns(m_game->names(), m_game->beginning(), m_game->match().turns(),
                      m_game->result());
 }

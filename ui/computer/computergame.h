@@ -69,6 +69,11 @@ public:
     void setLevel(Level level);
     // For the next game, which it asks for when the colour changed.
     void setColour(int colour);
+    // The person's name, asked in a dialog and kept for every game after; the game in play takes
+    // it too unless its record names another player.
+    void chooseName();
+    // The record of games won and lost, in a dialog.
+    void showStatistics();
     // Drops the search for good: the window is closing.
     void stop() { m_opponent.stop(); }
 
@@ -85,6 +90,8 @@ public:
     QString beginning() const;
     // The game as its record, the way Save writes it.
     GameRecord record() const;
+    // The players as the record names them, blue's first: "Anna – Mlyn hard".
+    QString heading() const;
 
 signals:
     // The game was set back to an earlier state or replaced: the picture is to be painted anew
@@ -114,6 +121,8 @@ private:
     void afterClick(std::size_t turnsBefore, bool byComputer);
     // The game has just ended: says who won, or that it is drawn, and why.
     void announceEnd();
+    // Counts the game's end in the record of games, once a game.
+    void countEnd();
     void updateMenu();
     void afterRestore();
     // The match a record's bytes hold, its turns played from the start of this board, with the
@@ -137,6 +146,7 @@ private:
     RecordFiles m_files;
     int m_chosenColour;          // for every new game; an opened or resumed one may differ
     bool m_keepFailed = false;   // keeping the unfinished game failed, and stderr was told
+    bool m_counted = false;      // this game's end is in the record of games already
     ComputerOpponent m_opponent; // after m_match, which its searches read
     BoardMarks m_marks;
 };

@@ -9,14 +9,13 @@ namespace {
 
 const QString LevelKey = QStringLiteral("computer/level");
 
-// ~/.config/mlyn/mlyn.ini on Linux.
+} // namespace
+
 std::unique_ptr<QSettings> openSettings()
 {
     return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
                                        QStringLiteral("mlyn"), QStringLiteral("mlyn"));
 }
-
-} // namespace
 
 Level storedLevel()
 {

@@ -42,7 +42,7 @@ constexpr std::array<Captions, 3> CaptionTable{{
 
 // In the order of the ComputerText enum. UTF-8, with the letters of each language: a speech
 // synthesizer reads the bare forms wrongly.
-constexpr std::array<Row, 46> ComputerTexts{{
+constexpr std::array<Row, 61> ComputerTexts{{
     {"Vrátiť ťah", "Take back", "Zurücknehmen"},
     {"Rada", "Hint", "Tipp"},
     {"Počítač", "Computer", "Computer"},
@@ -127,9 +127,31 @@ constexpr std::array<Row, 46> ComputerTexts{{
      "%1 has fewer than three stones: the game would be over.",
      "%1 hat weniger als drei Steine: die Partie wäre schon zu Ende."},
     {"Z pozície", "From a position", "Aus einer Stellung"},
+    // The person's name and the record of games won and lost.
+    {"Vaše meno...", "Your name...", "Ihr Name..."},
+    {"Vaše meno v zázname partií a v zozname ťahov (bez mena: %1):",
+     "Your name in the records of your games and in the move list (none given: %1):",
+     "Ihr Name in den Aufzeichnungen Ihrer Partien und in der Zugliste (ohne Namen: %1):"},
+    {"OK", "OK", "OK"},
+    {"Zrušiť", "Cancel", "Abbrechen"},
+    {"Štatistika...", "Statistics...", "Statistik..."},
+    {"Úroveň", "Level", "Stufe"},
+    {"Výhry", "Won", "Gewonnen"},
+    {"Remízy", "Drawn", "Remis"},
+    {"Prehry", "Lost", "Verloren"},
+    {"Najviac výhier za sebou", "Longest run of wins", "Längste Siegesserie"},
+    {"Vymazať...", "Clear...", "Löschen..."},
+    {"Zavrieť", "Close", "Schließen"},
+    {"Vymazať záznam všetkých partií proti počítaču? Nedá sa to vrátiť späť.",
+     "Clear the record of all games against the computer? This cannot be undone.",
+     "Die Aufzeichnung aller Partien gegen den Computer löschen? Das lässt sich nicht "
+     "rückgängig machen."},
+    {"Vymazať", "Clear", "Löschen"},
+    {"Záznam partií sa nepodarilo vymazať: %1", "The record of games could not be cleared: %1",
+     "Die Aufzeichnung der Partien konnte nicht gelöscht werden: %1"},
 }};
 // A row for every text, the last one included.
-static_assert(ComputerTexts.size() == std::size_t(ComputerText::FromPosition) + 1 &&
+static_assert(ComputerTexts.size() == std::size_t(ComputerText::ClearFailed) + 1 &&
               ComputerTexts.back()[0] != nullptr);
 
 // UTF-8, as the texts above that name them.

@@ -66,6 +66,22 @@ enum class ComputerText {
     InHand,
     TooFewStones, // %1 the side's colour
     FromPosition, // the move list's first line, when the game began from a position
+    // The person's name and the record of games won and lost.
+    YourName,  // the Computer menu's item; without its dots, the name dialog's title
+    NameLabel, // the name dialog, %1 the name used when none is given
+    Ok,
+    Cancel,
+    Statistics, // the Game menu's item; without its dots, the dialog's title
+    Level,      // the columns of its table, after the level and the computer's colour
+    Won,
+    Drawn,
+    Lost,
+    LongestRun,
+    Clear, // its buttons
+    Close,
+    ClearQuestion, // the question before clearing, and its answer that clears
+    ClearAnswer,
+    ClearFailed, // %1 the system's reason
 };
 
 // LANG is "sk", "en" or "de".
