@@ -37,6 +37,8 @@ ComputerMenu::ComputerMenu(QMenuBar& bar, QWidget& textBox) : QObject(&bar)
     save = game->addAction(QString());
     open = game->addAction(QString());
     copy = game->addAction(QString());
+    analysis = game->addAction(QString());
+    analysis->setCheckable(true);
     game->addSeparator();
     help = game->addAction(QString());
 
@@ -47,6 +49,7 @@ ComputerMenu::ComputerMenu(QMenuBar& bar, QWidget& textBox) : QObject(&bar)
     hint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
     save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    analysis->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
     textBox.installEventFilter(this);
     connect(takeBack, &QAction::triggered, this, &ComputerMenu::takeBackChosen);
     connect(redo, &QAction::triggered, this, &ComputerMenu::redoChosen);
@@ -54,6 +57,7 @@ ComputerMenu::ComputerMenu(QMenuBar& bar, QWidget& textBox) : QObject(&bar)
     connect(save, &QAction::triggered, this, &ComputerMenu::saveChosen);
     connect(open, &QAction::triggered, this, &ComputerMenu::openChosen);
     connect(copy, &QAction::triggered, this, &ComputerMenu::copyChosen);
+    connect(analysis, &QAction::triggered, this, &ComputerMenu::analysisChosen);
     connect(help, &QAction::triggered, this, &ComputerMenu::helpChosen);
 }
 
@@ -72,6 +76,7 @@ void ComputerMenu::retranslate(const QString& LANG)
     save->setText(computerText(ComputerText::Save, LANG));
     open->setText(computerText(ComputerText::Open, LANG));
     copy->setText(computerText(ComputerText::Copy, LANG));
+    analysis->setText(computerText(ComputerText::Analysis, LANG));
     help->setText(computerText(ComputerText::Help, LANG));
 }
 
@@ -86,7 +91,7 @@ bool ComputerMenu::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::ShortcutOverride) {
         const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
         // Filtered out but not accepted, the key goes on to the window's shortcuts.
-        for (const QAction* action : {takeBack, redo, hint, save, open}) {
+        for (const QAction* action : {takeBack, redo, hint, save, open, analysis}) {
             if (action->shortcuts().contains(pressed))
                 return true;
         }

@@ -16,8 +16,8 @@ namespace mlyn {
 
 // The commands of the game against the computer, after the window's four: Take back, Redo, Hint,
 // the Computer menu with its levels and colours, and the Game menu that saves, opens and copies
-// the game and shows the help page on playing against the computer. It only says what the person
-// chose, and shows what it is told.
+// the game, shows or hides the analysis pane and shows the help page on playing against the
+// computer. It only says what the person chose, and shows what it is told.
 class ComputerMenu : public QObject {
     Q_OBJECT
 public:
@@ -35,7 +35,8 @@ public:
     QAction* save = nullptr;
     QAction* open = nullptr;
     QAction* copy = nullptr;
-    QAction* help = nullptr; // after a line
+    QAction* analysis = nullptr; // checked while the analysis pane shows
+    QAction* help = nullptr;     // after a line
 
     // The shortcuts work while `widget` has the keyboard focus too.
     void passShortcutsFrom(QWidget& widget) { widget.installEventFilter(this); }
@@ -52,6 +53,7 @@ signals:
     void saveChosen();
     void openChosen();
     void copyChosen();
+    void analysisChosen(bool shown);
     void helpChosen();
 
 protected:

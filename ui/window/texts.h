@@ -66,6 +66,25 @@ enum class ComputerText {
     InHand,
     TooFewStones, // %1 the side's colour
     FromPosition, // the move list's first line, when the game began from a position
+    // The analysis pane: its menu item and name, its notes, and the values of its turns for the
+    // side to act; %1 the turns to the end or the search's depth.
+    Analysis,
+    AnalysisTables,
+    AnalysisWaits,
+    AnalysisOver,
+    Searching,
+    WinsInOne, // the plural forms: one, few (Slovak's 2 to 4), many
+    WinsInFew,
+    WinsInMany,
+    LosesInOne,
+    LosesInFew,
+    LosesInMany,
+    DrawValue,
+    SearchWins,
+    SearchLoses,
+    BetterForBlue,
+    BetterForRed,
+    Even,
 };
 
 // LANG is "sk", "en" or "de".
