@@ -96,6 +96,7 @@ private slots:
     void followsTurnsTakeBackAndRedo();
     void selectingMarksAndReturnPlays();
     void noteWhileTablesBuild();
+    void failureSaid();
     void overAndWaiting();
     void shownStateRemembered();
     void columnSplitAndNothingElseMoves();
@@ -242,6 +243,22 @@ void TestAnalysisPane::noteWhileTablesBuild()
     QTRY_COMPARE(pane(match).lines(), QStringList{"Endgame tables are being built…"});
     *release = true;
     QTRY_COMPARE_WITH_TIMEOUT(shown(match), analysed(FourAgainstThree), 20000);
+}
+
+void TestAnalysisPane::failureSaid()
+{
+    ComputerWindow match;
+    match.endgames = [](mlyn::EndgameTables&, int, const std::atomic<bool>*) -> bool {
+        throw std::bad_alloc();
+    };
+    match.analysisShown = true;
+    match.start(Red);
+    switchLanguage(match.form, "en");
+    open(match, FourAgainstThree, Red);
+    QTRY_COMPARE(pane(match).lines(), QStringList{"The analysis failed (std::bad_alloc)."});
+    QVERIFY(match.boxes.errors.isEmpty());
+    switchLanguage(match.form, "de");
+    QCOMPARE(pane(match).lines(), QStringList{"Die Analyse ist fehlgeschlagen (std::bad_alloc)."});
 }
 
 void TestAnalysisPane::overAndWaiting()

@@ -211,11 +211,12 @@ void TestComputerGame::menu()
     QCOMPARE(bar[7]->menu(), form.Computer->Menu->computer);
     QCOMPARE(bar[8]->menu(), form.Computer->Menu->game);
     const QList<QAction*> game = form.Computer->Menu->game->actions();
-    QCOMPARE(game.size(), 5);
-    QCOMPARE(game.first(3), QList<QAction*>({form.Computer->Menu->save, form.Computer->Menu->open,
-                                             form.Computer->Menu->copy}));
-    QVERIFY(game[3]->isSeparator());
-    QCOMPARE(game[4], form.Computer->Menu->help);
+    QCOMPARE(game.size(), 6);
+    QCOMPARE(game.first(4),
+             QList<QAction*>({form.Computer->Menu->save, form.Computer->Menu->open,
+                              form.Computer->Menu->copy, form.Computer->Menu->analysis}));
+    QVERIFY(game[4]->isSeparator());
+    QCOMPARE(game[5], form.Computer->Menu->help);
     QCOMPARE(form.Computer->Menu->computer->actions().size(), 6); // three levels, a line, two colours
     QVERIFY(!form.Computer->Menu->takeBack->isEnabled());
     // The match plays easy, the computer red.
@@ -231,6 +232,7 @@ void TestComputerGame::menu()
         QCOMPARE(form.Computer->Menu->level[2]->text(), text(ComputerText::Hard, LANG));
         QCOMPARE(form.Computer->Menu->colour[1]->text(), text(ComputerText::PlaysBlue, LANG));
         QCOMPARE(form.Computer->Menu->help->text(), text(ComputerText::Help, LANG));
+        QCOMPARE(form.Computer->Menu->analysis->text(), text(ComputerText::Analysis, LANG));
     }
     QCOMPARE(form.Computer->Menu->hint->text(), QStringLiteral("Tipp"));
 }

@@ -120,12 +120,8 @@ void AnalysisPane::follow(const Match& match, const PointNames& names, bool comp
                 [this](std::uint64_t generation, const QString& what) {
                     if (generation != m_generation)
                         return;
-                    m_turns.clear();
-                    m_note.reset();
-                    showLines();
-                    addItem(computerText(ComputerText::SearchFailed, LANG)
-                                .arg(what.isEmpty() ? QStringLiteral("?") : what));
-                    item(0)->setFlags(Qt::ItemIsEnabled);
+                    showNote(ComputerText::AnalysisFailed,
+                             what.isEmpty() ? QStringLiteral("?") : what);
                 });
     }
     m_worker->analyse(match, m_generation);
@@ -151,10 +147,11 @@ void AnalysisPane::received(std::uint64_t generation, const std::vector<Analysed
     showLines();
 }
 
-void AnalysisPane::showNote(ComputerText note)
+void AnalysisPane::showNote(ComputerText note, const QString& detail)
 {
     m_turns.clear();
     m_note = note;
+    m_noteDetail = detail;
     showLines();
 }
 
@@ -172,7 +169,10 @@ void AnalysisPane::showLines()
     blockSignals(true);
     clear();
     if (m_note) {
-        auto* note = new QListWidgetItem(computerText(*m_note, LANG), this);
+        QString text = computerText(*m_note, LANG);
+        if (!m_noteDetail.isEmpty())
+            text = text.arg(m_noteDetail);
+        auto* note = new QListWidgetItem(text, this);
         note->setFlags(Qt::ItemIsEnabled);
     }
     const int width = viewport()->width() - 2 * spacing() - 8;

@@ -70,7 +70,8 @@ private:
     };
 
     void received(std::uint64_t generation, const std::vector<AnalysedTurn>& turns);
-    void showNote(ComputerText note);
+    // A line in place of the turns; detail fills the %1 of a note that has one.
+    void showNote(ComputerText note, const QString& detail = {});
     // Lays out the lines anew, the turn selected staying selected.
     void showLines();
     void selectionChanged();
@@ -83,6 +84,7 @@ private:
     std::optional<PointNames> m_names;
     std::vector<AnalysedTurn> m_turns;
     std::optional<ComputerText> m_note;
+    QString m_noteDetail;
     std::optional<TurnChange> m_selected; // as last told
 };
 

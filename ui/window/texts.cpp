@@ -42,7 +42,7 @@ constexpr std::array<Captions, 3> CaptionTable{{
 
 // In the order of the ComputerText enum. UTF-8, with the letters of each language: a speech
 // synthesizer reads the bare forms wrongly.
-constexpr std::array<Row, 63> ComputerTexts{{
+constexpr std::array<Row, 64> ComputerTexts{{
     {"Vrátiť ťah", "Take back", "Zurücknehmen"},
     {"Rada", "Hint", "Tipp"},
     {"Počítač", "Computer", "Computer"},
@@ -133,6 +133,7 @@ constexpr std::array<Row, 63> ComputerTexts{{
      "Endspieltabellen werden erstellt…"},
     {"Počítač premýšľa…", "The computer is thinking…", "Der Computer denkt nach…"},
     {"Partia skončila.", "The game is over.", "Die Partie ist zu Ende."},
+    {"Analýza zlyhala (%1).", "The analysis failed (%1).", "Die Analyse ist fehlgeschlagen (%1)."},
     {"počíta sa…", "searching…", "wird berechnet…"},
     {"vyhrá za %1 ťah", "wins in %1 turn", "gewinnt in %1 Zug"},
     {"vyhrá za %1 ťahy", "wins in %1 turns", "gewinnt in %1 Zügen"},

@@ -72,6 +72,7 @@ enum class ComputerText {
     AnalysisTables,
     AnalysisWaits,
     AnalysisOver,
+    AnalysisFailed, // %1 what went wrong
     Searching,
     WinsInOne, // the plural forms: one, few (Slovak's 2 to 4), many
     WinsInFew,
