@@ -1,6 +1,8 @@
 // The longest stall of the real window's event loop, without a screen, while the analysis pane
 // deepens and while a person's turns are played against the computer: a timer due every
-// millisecond measures the largest gap between its ticks, the pane shown and hidden.
+// millisecond measures the largest gap between its ticks, the pane shown and hidden, and apart from
+// it the most the window's thread worked between two ticks: on a busy machine a gap may be mostly
+// waiting for a core, which the work figure leaves out.
 #include "computercontrols.h"
 #include "computeropponent.h"
 #include "modalboxes.h"
@@ -13,7 +15,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,9 +32,17 @@ constexpr int PersonsTurns = 8;
 constexpr double Goal = 16.0;
 
 struct Stalls {
-    double longest = 0; // milliseconds
+    double longest = 0; // milliseconds between two ticks
+    double busiest = 0; // the most CPU time of the window's thread between two ticks
     double mean = 0;
 };
+
+std::int64_t threadCpuNanoseconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return std::int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
 
 // Runs the event loop until `done` says so, a timer ticking every millisecond meanwhile.
 Stalls measure(const std::function<bool()>& done)
@@ -45,18 +57,24 @@ Stalls measure(const std::function<bool()>& done)
     ticks.setInterval(1);
     QElapsedTimer clock;
     qint64 last = 0, longest = 0, count = 0;
+    std::int64_t lastCpu = 0, busiest = 0;
     QObject::connect(&ticks, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
+        const std::int64_t cpu = threadCpuNanoseconds();
         longest = std::max(longest, now - last);
+        busiest = std::max(busiest, cpu - lastCpu);
         last = now;
+        lastCpu = cpu;
         ++count;
     });
     clock.start();
+    lastCpu = threadCpuNanoseconds();
     ticks.start();
     while (!done())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     ticks.stop();
-    return {double(longest) / 1e6, count ? double(clock.nsecsElapsed()) / 1e6 / double(count) : 0};
+    return {double(longest) / 1e6, double(busiest) / 1e6,
+            count ? double(clock.nsecsElapsed()) / 1e6 / double(count) : 0};
 }
 
 mlyn::ComputerSettings settings(bool shown)
@@ -137,8 +155,12 @@ int main(int argc, char* argv[])
         {"Longest stall of the window's event loop", "pane hidden", "pane shown", "goal"},
         {std::to_string(DeepeningSeconds) + " s of a middle game, the pane deepening",
          ms(deepHidden.longest), ms(deepShown.longest), "< " + ms(Goal)},
+        {"  the most work of its thread between two ticks", ms(deepHidden.busiest),
+         ms(deepShown.busiest), ""},
         {std::to_string(PersonsTurns) + " placements, the computer answering",
          ms(clicksHidden.longest), ms(clicksShown.longest), "< " + ms(Goal)},
+        {"  the most work of its thread between two ticks", ms(clicksHidden.busiest),
+         ms(clicksShown.busiest), ""},
         {"mean gap of the 1 ms timer in the middle game", ms(deepHidden.mean), ms(deepShown.mean),
          ""},
     });
