@@ -98,6 +98,7 @@ private slots:
     void noteWhileTablesBuild();
     void failureSaid();
     void overAndWaiting();
+    void closedWhileItDeepens();
     void shownStateRemembered();
     void columnSplitAndNothingElseMoves();
     void screenReadersAndLanguage();
@@ -178,6 +179,12 @@ void TestAnalysisPane::followsTurnsTakeBackAndRedo()
     match.form.Computer->Menu->redo->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(shown(match), after, 20000);
     QCOMPARE(match.searches(), 1);
+
+    // A new game: blue may place on every point, each searched.
+    match.form.MenuItem1->trigger();
+    QTRY_COMPARE(pane(match).turns().size(), std::size_t(mlyn::PointCount));
+    for (const AnalysedTurn& turn : pane(match).turns())
+        QCOMPARE(turn.kind, AnalysedTurn::Search);
 }
 
 void TestAnalysisPane::selectingMarksAndReturnPlays()
@@ -276,6 +283,20 @@ void TestAnalysisPane::overAndWaiting()
     match.form.Computer->Menu->takeBack->trigger();
     QTRY_VERIFY(!pane(match).turns().empty());
     QVERIFY(pane(match).turns().front().kind == AnalysedTurn::Win);
+}
+
+void TestAnalysisPane::closedWhileItDeepens()
+{
+    auto match = std::make_unique<ComputerWindow>();
+    match->analysisShown = true;
+    match->start(Red);
+    // Blue to place in a middle game: every turn is searched, deeper and deeper.
+    open(*match, "1. d6 b4 2. f4 d2 3. b2 d7 4. f6 a7 5. g7 a1 6. a4 g1 7. d1 d5\n", Red);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !pane(*match).turns().empty() && pane(*match).turns().back().depth >= 3, 20000);
+    match->form.close();
+    // The window goes, its analysis stopped and its thread joined.
+    match.reset();
 }
 
 void TestAnalysisPane::shownStateRemembered()
