@@ -40,8 +40,8 @@ QString analysisValueText(const AnalysedTurn& turn, const QString& LANG)
     }
     if (turn.depth == 0)
         return computerText(ComputerText::Searching, LANG);
-    // The search's win or loss is found, but its distance counts plies of a search that may
-    // have read the tables on the way: no count is given rather than a wrong one.
+    // A win or a loss the search found is one within its depth, not proven the quickest nor, for
+    // a loss, the slowest: no count is given rather than one that may be wrong.
     ComputerText value = ComputerText::Even;
     if (turn.score > MateBound)
         value = ComputerText::SearchWins;
