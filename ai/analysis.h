@@ -51,6 +51,11 @@ struct AnalysisLimits {
 std::unique_ptr<EndgameTables> loadEndgames(const Board& board, int mostStones = 8,
                                             const std::atomic<bool>* stop = nullptr);
 
+// The classes of the solved endgames that analyse reads for the match's position: those of at
+// most this many stones on the board, the board's own count, when a turn leads near them; 0 when
+// none does or the match is over.
+int endgameStonesWanted(const Match& match);
+
 // Every turn of the side to act at the end of the match, best first: wins by the fewest turns,
 // then draws and searched turns by their score, then losses by the most turns. A turn that ends
 // the game by the rules wins or loses in 1, or draws; a turn into a position the solved endgames

@@ -218,12 +218,13 @@ void TestComputerGame::menu()
     QCOMPARE(bar[7]->menu(), form.Computer->Menu->computer);
     QCOMPARE(bar[8]->menu(), form.Computer->Menu->game);
     const QList<QAction*> game = form.Computer->Menu->game->actions();
-    QCOMPARE(game.size(), 6);
-    QCOMPARE(game.first(4),
+    QCOMPARE(game.size(), 7);
+    QCOMPARE(game.first(5),
              QList<QAction*>({form.Computer->Menu->save, form.Computer->Menu->open,
-                              form.Computer->Menu->copy, form.Computer->Menu->statistics}));
-    QVERIFY(game[4]->isSeparator());
-    QCOMPARE(game[5], form.Computer->Menu->help);
+                              form.Computer->Menu->copy, form.Computer->Menu->analysis,
+                              form.Computer->Menu->statistics}));
+    QVERIFY(game[5]->isSeparator());
+    QCOMPARE(game[6], form.Computer->Menu->help);
     // Three levels, a line, two colours, a line, the person's name.
     QCOMPARE(form.Computer->Menu->computer->actions().size(), 8);
     QCOMPARE(form.Computer->Menu->computer->actions().back(), form.Computer->Menu->name);
@@ -243,6 +244,7 @@ void TestComputerGame::menu()
         QCOMPARE(form.Computer->Menu->help->text(), text(ComputerText::Help, LANG));
         QCOMPARE(form.Computer->Menu->name->text(), text(ComputerText::YourName, LANG));
         QCOMPARE(form.Computer->Menu->statistics->text(), text(ComputerText::Statistics, LANG));
+        QCOMPARE(form.Computer->Menu->analysis->text(), text(ComputerText::Analysis, LANG));
     }
     QCOMPARE(form.Computer->Menu->hint->text(), QStringLiteral("Tipp"));
 }

@@ -98,6 +98,33 @@ void ComputerGame::personClicked(int x, int y)
     m_opponent.personClicked();
 }
 
+void ComputerGame::playTurn(const TurnChange& turn)
+{
+    if (m_opponent.hasTurn() || !m_game.hasBoard())
+        return;
+    if (m_match.over()) {
+        emit said(computerText(ComputerText::GameOver, LANG));
+        return;
+    }
+    // Tried first from the start of the turn, so that a refused turn leaves a stone the person
+    // selected as it was.
+    NullView nowhere;
+    Game copy(m_game, nowhere);
+    Match trial(copy);
+    trial.install(m_match.state());
+    if (trial.play(turn) != Match::Played::Made)
+        return;
+    setMarks(std::nullopt, std::nullopt);
+    if (!m_game.atTurnStart())
+        m_match.takeBack(turn.player);
+    const std::size_t before = m_match.turns().size();
+    m_match.play(turn);
+    // Made on a copy, the turn is painted anew rather than click by click.
+    emit restored(m_match.status());
+    afterClick(before, false);
+    m_opponent.personClicked();
+}
+
 void ComputerGame::computerClicked(int point)
 {
     const std::size_t before = m_match.turns().size();

@@ -61,6 +61,15 @@ public:
     void takeBack();
     void redo();
     void findHint();
+    // A whole turn of the side to act, chosen rather than clicked, from the start of the turn in
+    // progress: taken as the same clicks would be, the computer then answering. Nothing on the
+    // computer's turn, nor when the rules make no such turn; once the game is over only a word on
+    // how to go on.
+    void playTurn(const TurnChange& turn);
+    // Marks the turn as the hint is marked, or marks none.
+    void markTurn(std::optional<TurnChange> turn) { setMarks(m_marks.computerTurn, turn); }
+    // True while the game waits for the computer: its search is not to be slowed.
+    bool computerToAct() const { return m_opponent.hasTurn(); }
     // The Game menu's Save..., Open... and Copy.
     void save();
     void openChosen();

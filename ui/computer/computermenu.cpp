@@ -39,6 +39,8 @@ ComputerMenu::ComputerMenu(QMenuBar& bar, QWidget& textBox) : QObject(&bar)
     save = game->addAction(QString());
     open = game->addAction(QString());
     copy = game->addAction(QString());
+    analysis = game->addAction(QString());
+    analysis->setCheckable(true);
     statistics = game->addAction(QString());
     game->addSeparator();
     help = game->addAction(QString());
@@ -50,6 +52,7 @@ ComputerMenu::ComputerMenu(QMenuBar& bar, QWidget& textBox) : QObject(&bar)
     hint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
     save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    analysis->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
     // The user's name and the table of games, neither of which the desktops give a key.
     name->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
     statistics->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
@@ -60,6 +63,7 @@ ComputerMenu::ComputerMenu(QMenuBar& bar, QWidget& textBox) : QObject(&bar)
     connect(save, &QAction::triggered, this, &ComputerMenu::saveChosen);
     connect(open, &QAction::triggered, this, &ComputerMenu::openChosen);
     connect(copy, &QAction::triggered, this, &ComputerMenu::copyChosen);
+    connect(analysis, &QAction::triggered, this, &ComputerMenu::analysisChosen);
     connect(help, &QAction::triggered, this, &ComputerMenu::helpChosen);
     connect(name, &QAction::triggered, this, &ComputerMenu::nameChosen);
     connect(statistics, &QAction::triggered, this, &ComputerMenu::statisticsChosen);
@@ -80,6 +84,7 @@ void ComputerMenu::retranslate(const QString& LANG)
     save->setText(computerText(ComputerText::Save, LANG));
     open->setText(computerText(ComputerText::Open, LANG));
     copy->setText(computerText(ComputerText::Copy, LANG));
+    analysis->setText(computerText(ComputerText::Analysis, LANG));
     help->setText(computerText(ComputerText::Help, LANG));
     name->setText(computerText(ComputerText::YourName, LANG));
     statistics->setText(computerText(ComputerText::Statistics, LANG));
@@ -96,7 +101,8 @@ bool ComputerMenu::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::ShortcutOverride) {
         const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
         // Filtered out but not accepted, the key goes on to the window's shortcuts.
-        for (const QAction* action : {takeBack, redo, hint, save, open, name, statistics}) {
+        for (const QAction* action : {takeBack, redo, hint, save, open, analysis, name,
+                                      statistics}) {
             if (action->shortcuts().contains(pressed))
                 return true;
         }

@@ -16,8 +16,9 @@ namespace mlyn {
 
 // The commands of the game against the computer, after the window's four: Take back, Redo, Hint,
 // the Computer menu with its levels, colours and the person's name, and the Game menu that saves,
-// opens and copies the game, shows the record of games and the help page on playing against the
-// computer. It only says what the person chose, and shows what it is told.
+// opens and copies the game, shows or hides the analysis pane, shows the record of games and the
+// help page on playing against the computer. It only says what the person chose, and shows what
+// it is told.
 class ComputerMenu : public QObject {
     Q_OBJECT
 public:
@@ -36,6 +37,7 @@ public:
     QAction* save = nullptr;
     QAction* open = nullptr;
     QAction* copy = nullptr;
+    QAction* analysis = nullptr; // checked while the analysis pane shows
     // The record of games won and lost.
     QAction* statistics = nullptr;
     QAction* help = nullptr; // after a line
@@ -57,6 +59,7 @@ signals:
     void copyChosen();
     void nameChosen();
     void statisticsChosen();
+    void analysisChosen(bool shown);
     void helpChosen();
 
 protected:

@@ -8,6 +8,7 @@ namespace mlyn {
 namespace {
 
 const QString LevelKey = QStringLiteral("computer/level");
+const QString AnalysisKey = QStringLiteral("computer/analysis");
 
 } // namespace
 
@@ -34,6 +35,22 @@ void storeLevel(Level level)
         return;
     // Named as the command line names them, so that the file reads as the option does.
     settings->setValue(LevelKey, QString::fromLatin1(levelName(level)));
+}
+
+bool storedAnalysisShown()
+{
+    const auto settings = openSettings();
+    if (settings->status() != QSettings::NoError)
+        return false;
+    return settings->value(AnalysisKey).toString() == QLatin1String("shown");
+}
+
+void storeAnalysisShown(bool shown)
+{
+    const auto settings = openSettings();
+    if (settings->status() != QSettings::NoError)
+        return;
+    settings->setValue(AnalysisKey, shown ? QStringLiteral("shown") : QStringLiteral("hidden"));
 }
 
 } // namespace mlyn

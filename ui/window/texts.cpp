@@ -42,7 +42,7 @@ constexpr std::array<Captions, 3> CaptionTable{{
 
 // In the order of the ComputerText enum. UTF-8, with the letters of each language: a speech
 // synthesizer reads the bare forms wrongly.
-constexpr std::array<Row, 61> ComputerTexts{{
+constexpr std::array<Row, 79> ComputerTexts{{
     {"Vrátiť ťah", "Take back", "Zurücknehmen"},
     {"Rada", "Hint", "Tipp"},
     {"Počítač", "Computer", "Computer"},
@@ -149,9 +149,29 @@ constexpr std::array<Row, 61> ComputerTexts{{
     {"Vymazať", "Clear", "Löschen"},
     {"Záznam partií sa nepodarilo vymazať: %1", "The record of games could not be cleared: %1",
      "Die Aufzeichnung der Partien konnte nicht gelöscht werden: %1"},
+    // The analysis pane.
+    {"Analýza", "Analysis", "Analyse"},
+    {"Tabuľky koncoviek sa zostavujú…", "Endgame tables are being built…",
+     "Endspieltabellen werden erstellt…"},
+    {"Počítač premýšľa…", "The computer is thinking…", "Der Computer denkt nach…"},
+    {"Partia skončila.", "The game is over.", "Die Partie ist zu Ende."},
+    {"Analýza zlyhala (%1).", "The analysis failed (%1).", "Die Analyse ist fehlgeschlagen (%1)."},
+    {"počíta sa…", "searching…", "wird berechnet…"},
+    {"vyhrá za %1 ťah", "wins in %1 turn", "gewinnt in %1 Zug"},
+    {"vyhrá za %1 ťahy", "wins in %1 turns", "gewinnt in %1 Zügen"},
+    {"vyhrá za %1 ťahov", "wins in %1 turns", "gewinnt in %1 Zügen"},
+    {"prehrá za %1 ťah", "loses in %1 turn", "verliert in %1 Zug"},
+    {"prehrá za %1 ťahy", "loses in %1 turns", "verliert in %1 Zügen"},
+    {"prehrá za %1 ťahov", "loses in %1 turns", "verliert in %1 Zügen"},
+    {"remíza", "draw", "Remis"},
+    {"vyhrá, hĺbka %1", "wins, depth %1", "gewinnt, Tiefe %1"},
+    {"prehrá, hĺbka %1", "loses, depth %1", "verliert, Tiefe %1"},
+    {"lepšie pre modrého, hĺbka %1", "better for blue, depth %1", "besser für Blau, Tiefe %1"},
+    {"lepšie pre červeného, hĺbka %1", "better for red, depth %1", "besser für Rot, Tiefe %1"},
+    {"vyrovnané, hĺbka %1", "even, depth %1", "ausgeglichen, Tiefe %1"},
 }};
 // A row for every text, the last one included.
-static_assert(ComputerTexts.size() == std::size_t(ComputerText::ClearFailed) + 1 &&
+static_assert(ComputerTexts.size() == std::size_t(ComputerText::Even) + 1 &&
               ComputerTexts.back()[0] != nullptr);
 
 // UTF-8, as the texts above that name them.

@@ -82,6 +82,26 @@ enum class ComputerText {
     ClearQuestion, // the question before clearing, and its answer that clears
     ClearAnswer,
     ClearFailed, // %1 the system's reason
+    // The analysis pane: its menu item and name, its notes, and the values of its turns for the
+    // side to act; %1 the turns to the end or the search's depth.
+    Analysis,
+    AnalysisTables,
+    AnalysisWaits,
+    AnalysisOver,
+    AnalysisFailed, // %1 what went wrong
+    Searching,
+    WinsInOne, // the plural forms: one, few (Slovak's 2 to 4), many
+    WinsInFew,
+    WinsInMany,
+    LosesInOne,
+    LosesInFew,
+    LosesInMany,
+    DrawValue,
+    SearchWins,
+    SearchLoses,
+    BetterForBlue,
+    BetterForRed,
+    Even,
 };
 
 // LANG is "sk", "en" or "de".
