@@ -60,6 +60,7 @@ int main(int argc, char* argv[])
         mlyn::ComputerSettings settings;
         settings.colour = options.computer == mlyn::Empty ? mlyn::Red : options.computer;
         settings.limits = mlyn::limitsFor(options.level.value_or(mlyn::storedLevel()));
+        settings.analysisShown = mlyn::storedAnalysisShown();
         // An unfinished game is taken up again unless another one is opened.
         Form1.playAgainstComputer(std::move(settings), options.open.isEmpty());
     }

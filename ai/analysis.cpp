@@ -235,16 +235,21 @@ std::unique_ptr<EndgameTables> loadEndgames(const Board& board, int mostStones,
     return tables;
 }
 
-std::vector<AnalysedTurn> analyse(const Match& match, const AnalysisLimits& limits)
+int endgameStonesWanted(const Match& match)
 {
     if (match.over() || match.state().starts.empty() || !match.game().hasBoard())
-        return {};
-    Analysis analysis(match);
-    std::unique_ptr<EndgameTables> endgames;
+        return 0;
+    const Analysis analysis(match);
     // A turn only keeps or takes stones: no class above the board's is reached.
-    if (analysis.nearEndgames())
-        endgames = loadEndgames(match.game().A, analysis.stonesOnBoard());
-    return analysis.finish(limits, endgames.get());
+    return analysis.nearEndgames() ? analysis.stonesOnBoard() : 0;
+}
+
+std::vector<AnalysedTurn> analyse(const Match& match, const AnalysisLimits& limits)
+{
+    std::unique_ptr<EndgameTables> endgames;
+    if (const int stones = endgameStonesWanted(match); stones > 0)
+        endgames = loadEndgames(match.game().A, stones);
+    return analyse(match, limits, endgames.get());
 }
 
 std::vector<AnalysedTurn> analyse(const Match& match, const AnalysisLimits& limits,

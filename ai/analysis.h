@@ -42,7 +42,7 @@ struct AnalysisLimits {
     // Called on the analysing thread with every turn, best first, once the game's own ends and
     // the tables have judged them (the searched ones at depth 0), then after every depth the
     // search completed for all of them: for showing the values as they deepen.
-    std::function<void(const std::vector<AnalysedTurn>&)> onDepth;
+    std::function<void(const std::vector<AnalysedTurn>&)> onDepth = {};
 };
 
 // The solved endgames for a board, the classes of at most `mostStones` stones on the board: read
@@ -50,6 +50,11 @@ struct AnalysisLimits {
 // and kept there. When `stop` is set meanwhile the classes solved so far are handed back.
 std::unique_ptr<EndgameTables> loadEndgames(const Board& board, int mostStones = 8,
                                             const std::atomic<bool>* stop = nullptr);
+
+// The classes of the solved endgames that analyse reads for the match's position: those of at
+// most this many stones on the board, the board's own count, when a turn leads near them; 0 when
+// none does or the match is over.
+int endgameStonesWanted(const Match& match);
 
 // Every turn of the side to act at the end of the match, best first: wins by the fewest turns,
 // then draws and searched turns by their score, then losses by the most turns. A turn that ends

@@ -108,6 +108,8 @@ struct ComputerWindow {
     TForm1 form{boxes};
     std::shared_ptr<Computer> computer = std::make_shared<Computer>();
     int person = Blue;
+    bool analysisShown = false;   // the pane, as the settings would show it at the start
+    mlyn::EndgameSolver endgames; // the pane's; empty for the engine's solver
 
     ComputerWindow() { form.show(); }
     void start(int colour, std::chrono::milliseconds movePause = 0ms,
@@ -120,6 +122,8 @@ struct ComputerWindow {
         settings.movePause = movePause;
         settings.takePause = takePause;
         settings.chooser = chooserOf(computer);
+        settings.analysisShown = analysisShown;
+        settings.endgames = endgames;
         form.playAgainstComputer(std::move(settings));
     }
     QString status() const { return form.Memo1->toPlainText(); }

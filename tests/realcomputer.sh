@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Plays against the computer in the real program on an X server of its own: a real click, the
 # computer's reply, the program killed, the game found again at the next start, take back and
-# redo by their real keys, a stone placed from the keyboard, and a saved game opened from the
-# command line.
+# redo by their real keys, a stone placed from the keyboard, a saved game opened from the
+# command line, and the analysis pane shown and hidden by its shortcut.
 #
 #   realcomputer.sh MLYN XPROBE DATA_DIR
 set -euo pipefail
@@ -99,6 +99,18 @@ printf '[Computer "red"]\n\n1. d6 b4 2. f4\n' >"$work/saved game.mlyn"
 start --open "$work/saved game.mlyn"
 expect "the saved game" $(point 5 $blue) $(point 11 $red) $(point 14 $blue)
 grep -q "^1\. a7 $reply" "$replaced" || fail "the game replaced by --open is no longer kept"
+
+# Its shortcut shows the analysis pane under the move list, whose frames then meet where the
+# list was blank, and hides it again; the settings keep the last of them.
+column=$((wx + 900))
+expect "the move list blank down the column" "$column,$((cy + 219))=$white"
+key ctrl+shift+a
+expect "the analysis pane under the move list" "$column,$((cy + 219))!$white"
+grep -qx 'analysis=shown' "$XDG_CONFIG_HOME/mlyn/mlyn.ini" || fail "the pane shown is not kept"
+key ctrl+shift+a
+expect "the pane hidden again" "$column,$((cy + 219))=$white"
+grep -qx 'analysis=hidden' "$XDG_CONFIG_HOME/mlyn/mlyn.ini" || fail "the pane hidden is not kept"
 kill -0 "$mlyn_pid" || fail "the program ended"
 echo "PASS: a game against the computer killed and taken up again, take back and redo by keys," \
-    "a stone placed from the keyboard, and a saved game opened, on a real X server"
+    "a stone placed from the keyboard, a saved game opened, and the analysis pane shown and" \
+    "hidden by its shortcut, on a real X server"

@@ -1,5 +1,6 @@
 #include "commandline.h"
 #include "computerwindow.h"
+#include "gamestatistics.h"
 #include "levelsetting.h"
 #include "match.h"
 #include "movelist.h"
@@ -195,6 +196,12 @@ void TestComputerGame::twoPlayerWindowUnchanged()
         for (int point : {3, 10, 11})
             QVERIFY(!marked(form, point, shape));
     switchLanguage(form, "en");
+    // A game won stores nothing: no kept game, no record of games, no settings.
+    setPosition(form, "b.b .b. ... rrr ... ... ... ...", 19, 3, 3);
+    for (int point : {5, 2, 10})
+        clickPoint(form, point);
+    QCOMPARE(boxes.messages.size(), 1);
+    QVERIFY(!QFile::exists(QFileInfo(mlyn::StatisticsFile::path()).path()));
     QVERIFY(!QFile::exists(settingsFile()));
 }
 
@@ -211,14 +218,17 @@ void TestComputerGame::menu()
     QCOMPARE(bar[7]->menu(), form.Computer->Menu->computer);
     QCOMPARE(bar[8]->menu(), form.Computer->Menu->game);
     const QList<QAction*> game = form.Computer->Menu->game->actions();
-    QCOMPARE(game.size(), 6);
-    QCOMPARE(game.first(4),
+    QCOMPARE(game.size(), 8);
+    QCOMPARE(game.first(6),
              QList<QAction*>({form.Computer->Menu->save, form.Computer->Menu->open,
-                              form.Computer->Menu->copy, form.Computer->Menu->review}));
-    QVERIFY(game[4]->isSeparator());
-    QCOMPARE(game[5], form.Computer->Menu->help);
+                              form.Computer->Menu->copy, form.Computer->Menu->review,
+                              form.Computer->Menu->analysis, form.Computer->Menu->statistics}));
+    QVERIFY(game[6]->isSeparator());
+    QCOMPARE(game[7], form.Computer->Menu->help);
     QVERIFY(!form.Computer->Menu->review->isEnabled()); // no turn yet
-    QCOMPARE(form.Computer->Menu->computer->actions().size(), 6); // three levels, a line, two colours
+    // Three levels, a line, two colours, a line, the person's name.
+    QCOMPARE(form.Computer->Menu->computer->actions().size(), 8);
+    QCOMPARE(form.Computer->Menu->computer->actions().back(), form.Computer->Menu->name);
     QVERIFY(!form.Computer->Menu->takeBack->isEnabled());
     // The match plays easy, the computer red.
     QVERIFY(form.Computer->Menu->level[0]->isChecked() && !form.Computer->Menu->level[1]->isChecked());
@@ -234,6 +244,9 @@ void TestComputerGame::menu()
         QCOMPARE(form.Computer->Menu->colour[1]->text(), text(ComputerText::PlaysBlue, LANG));
         QCOMPARE(form.Computer->Menu->help->text(), text(ComputerText::Help, LANG));
         QCOMPARE(form.Computer->Menu->review->text(), text(ComputerText::ReviewGame, LANG));
+        QCOMPARE(form.Computer->Menu->name->text(), text(ComputerText::YourName, LANG));
+        QCOMPARE(form.Computer->Menu->statistics->text(), text(ComputerText::Statistics, LANG));
+        QCOMPARE(form.Computer->Menu->analysis->text(), text(ComputerText::Analysis, LANG));
     }
     QCOMPARE(form.Computer->Menu->hint->text(), QStringLiteral("Tipp"));
 }

@@ -4,9 +4,11 @@
 #include "modalboxes.h"
 #include "unit1.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
 
 namespace testing {
 
@@ -39,6 +41,22 @@ public:
     {
         suggested = start;
         return fileName;
+    }
+
+    QStringList questions; // what the question boxes asked
+    bool yes = false;      // the answer to them
+    bool question(QWidget*, const QString& text, const QString&, const QString&) override
+    {
+        questions << text;
+        return yes;
+    }
+    // Answers the program's own dialogs, which it may look at and fill in first; none: Cancel.
+    std::function<int(QDialog&)> answer;
+    QStringList dialogs; // the names of the dialogs shown
+    int exec(QDialog& dialog) override
+    {
+        dialogs << dialog.objectName();
+        return answer ? answer(dialog) : int(QDialog::Rejected);
     }
 };
 

@@ -1,12 +1,14 @@
 #include "computercontrols.h"
 
 #include "accessibility.h"
+#include "analysispane.h"
 #include "boardkeys.h"
 #include "boardpicture.h"
 #include "computergame.h"
 #include "computermenu.h"
 #include "guard.h"
 #include "imagecontrol.h"
+#include "levelsetting.h"
 #include "modalboxes.h"
 #include "movelist.h"
 #include "texts.h"
@@ -20,6 +22,9 @@ namespace mlyn {
 namespace {
 
 constexpr int MoveListWidth = 200;
+// The move list's height while the analysis pane takes the rest of the column: a dozen lines,
+// the newest of which it keeps in sight, where the pane's turns are many more.
+constexpr int MoveListHeightBesidePane = 220;
 
 } // namespace
 
@@ -33,6 +38,7 @@ ComputerControls::ComputerControls(Window window) : m_window(std::move(window))
     Menu = new ComputerMenu(*m_window.window.menuBar(), m_window.status);
     Menu->retranslate(m_window.LANG);
     createMoveList();
+    createAnalysisPane();
     createKeys();
     createHelpPages();
 }
@@ -55,6 +61,54 @@ void ComputerControls::createMoveList()
     Menu->passShortcutsFrom(*Moves);
 }
 
+void ComputerControls::createAnalysisPane()
+{
+    Analysis = new AnalysisPane(m_window.window.centralWidget(), m_window.LANG);
+    Analysis->hide();
+    Menu->passShortcutsFrom(*Analysis);
+    connect(Menu, &ComputerMenu::analysisChosen, this, guard([this](bool shown) {
+                showAnalysis(shown);
+                storeAnalysisShown(shown);
+            }));
+    connect(Analysis, &AnalysisPane::turnSelected, this,
+            guard([this](std::optional<TurnChange> turn) {
+                if (!m_game)
+                    return;
+                // The pane takes back only its own mark, never a hint the person asked for.
+                if (turn || (m_analysisMark && m_game->marks().hint == m_analysisMark))
+                    m_game->markTurn(turn);
+                m_analysisMark = turn;
+            }));
+    connect(Analysis, &AnalysisPane::turnChosen, this, guard([this](const TurnChange& turn) {
+                if (m_game)
+                    m_game->playTurn(turn);
+            }));
+}
+
+void ComputerControls::showAnalysis(bool shown)
+{
+    Menu->analysis->setChecked(shown);
+    const QWidget* client = m_window.window.centralWidget();
+    const int left = client->width() - MoveListWidth;
+    const int listHeight = shown ? MoveListHeightBesidePane : client->height();
+    Moves->setGeometry(left, 0, MoveListWidth, listHeight);
+    Moves->ensureCursorVisible();
+    if (!shown) {
+        Analysis->hide();
+        Analysis->stop();
+        return;
+    }
+    Analysis->setGeometry(left, listHeight, MoveListWidth, client->height() - listHeight);
+    Analysis->show();
+    followAnalysis();
+}
+
+void ComputerControls::followAnalysis()
+{
+    if (m_game && !Analysis->isHidden())
+        Analysis->follow(m_game->match(), m_game->names(), m_game->computerToAct());
+}
+
 void ComputerControls::createKeys()
 {
     ImageControl& board = m_window.board;
@@ -75,6 +129,7 @@ void ComputerControls::createKeys()
         [this](int point) { return pointName(point); });
     QWidget::setTabOrder(&board, &m_window.status);
     QWidget::setTabOrder(&m_window.status, Moves);
+    QWidget::setTabOrder(Moves, Analysis);
 }
 
 void ComputerControls::createHelpPages()
@@ -99,11 +154,15 @@ void ComputerControls::createHelpPages()
 
 void ComputerControls::play(ComputerSettings settings, bool resume)
 {
+    const bool analysisShown = settings.analysisShown;
+    Analysis->useSolver(std::move(settings.endgames));
+    m_analysisMark.reset();
     m_game = std::make_unique<ComputerGame>(m_window.game, m_window.LANG, *Menu, m_window.boxes,
                                             m_window.window, std::move(settings));
     wire();
     if (!resume || !m_game->resume())
         m_game->start();
+    showAnalysis(analysisShown);
     m_window.board.setFocus();
 }
 
@@ -123,6 +182,8 @@ void ComputerControls::wire()
     on(&ComputerMenu::reviewChosen, &ComputerGame::review);
     on(&ComputerMenu::levelChosen, &ComputerGame::setLevel);
     on(&ComputerMenu::colourChosen, &ComputerGame::setColour);
+    on(&ComputerMenu::nameChosen, &ComputerGame::chooseName);
+    on(&ComputerMenu::statisticsChosen, &ComputerGame::showStatistics);
     connect(game, &ComputerGame::restored, this, guard([this](Message status) {
                 m_window.hideOverlays();
                 m_window.picture.paintGame(m_window.game);
@@ -136,6 +197,7 @@ void ComputerControls::wire()
     connect(game, &ComputerGame::turnsChanged, this, guard([this] {
                 showTurns();
                 Keys->setNames(m_game->names());
+                followAnalysis();
             }));
     connect(game, &ComputerGame::ended, this,
             guard([this](const QString& status, const QString& box) {
@@ -144,8 +206,11 @@ void ComputerControls::wire()
             }));
     connect(game, &ComputerGame::said, this,
             guard([this](const QString& text) { showStatus(text); }));
-    connect(game, &ComputerGame::message, this,
-            guard([this](const QString& text) { m_window.boxes.message(&m_window.window, text); }));
+    connect(game, &ComputerGame::message, this, guard([this](const QString& text) {
+                // A computer that gave up leaves both sides to the person, and the pane with them.
+                followAnalysis();
+                m_window.boxes.message(&m_window.window, text);
+            }));
     connect(game, &ComputerGame::error, this, m_window.reportError);
 }
 
@@ -173,6 +238,7 @@ void ComputerControls::retranslate()
 {
     Menu->retranslate(m_window.LANG);
     Moves->setAccessibleName(computerText(ComputerText::Moves, m_window.LANG));
+    Analysis->retranslate();
     if (!m_game)
         return;
     showTurns();
@@ -186,6 +252,7 @@ void ComputerControls::stop()
     // A search must not keep the program alive once its window is gone.
     if (m_game)
         m_game->stop();
+    Analysis->stop();
 }
 
 void ComputerControls::showStatus(const QString& text)
@@ -204,6 +271,7 @@ void ComputerControls::showMarks()
 
 void ComputerControls::showTurns()
 {
+    Moves->setHeading(m_game->heading());
     Moves->showTurns(m_game->names(), m_game->beginning(), m_game->match().turns(),
                      m_game->result(), m_game->match().state().notes,
                      computerText(ComputerText::BetterTurn, m_window.LANG));

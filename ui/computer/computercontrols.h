@@ -18,6 +18,7 @@ class QPlainTextEdit;
 
 namespace mlyn {
 
+class AnalysisPane;
 class BoardKeys;
 class BoardPicture;
 class ComputerGame;
@@ -28,8 +29,9 @@ class MoveList;
 
 // What the game against the computer adds to the window, made and wired here so that the window
 // of two people stays as it is: the commands after the window's four, the move list right of the
-// red reserve (the window grows by its width), the board played from the keyboard, the help pages
-// on playing the computer, and the game itself. Lives on the window's thread.
+// red reserve (the window grows by its width) and under it the analysis pane when shown, the board
+// played from the keyboard, the help pages on playing the computer, and the game itself. Lives on
+// the window's thread.
 class ComputerControls : public QObject {
     Q_OBJECT
 public:
@@ -59,6 +61,7 @@ public:
     // The commands, after the window's four, in the menu bar, which owns them.
     ComputerMenu* Menu = nullptr;
     MoveList* Moves = nullptr;
+    AnalysisPane* Analysis = nullptr; // below the move list while shown
     BoardKeys* Keys = nullptr;
     // In the order of ComputerHelpPages, over the board as the window's help pages are.
     std::array<ImageControl*, 3> ComputerHelp{};
@@ -84,6 +87,11 @@ public:
 private:
     template <class Handler> auto guard(Handler handler);
     void createMoveList();
+    void createAnalysisPane();
+    // Shows or hides the pane, the move list making room for it or taking the column back.
+    void showAnalysis(bool shown);
+    // The pane, when shown, analyses the game's position as it stands.
+    void followAnalysis();
     void createKeys();
     void createHelpPages();
     void wire();
@@ -93,6 +101,7 @@ private:
 
     Window m_window;
     std::unique_ptr<ComputerGame> m_game;
+    std::optional<TurnChange> m_analysisMark; // the pane's selected turn, marked as a hint
 };
 
 } // namespace mlyn

@@ -2,10 +2,14 @@
 
 #include "computermenu.h"
 #include "computertags.h"
+#include "gamestatistics.h"
 #include "guard.h"
 #include "levelsetting.h"
 #include "modalboxes.h"
+#include "namedialog.h"
 #include "nullview.h"
+#include "playername.h"
+#include "statisticsdialog.h"
 #include "texts.h"
 
 #include <QAction>
@@ -71,6 +75,7 @@ void ComputerGame::start()
     m_review.drop();
     m_kept.forget();
     m_match.start();
+    m_counted = false;
     m_names = PointNames(m_game.A);
     // The day the game began, however long it is kept.
     m_match.tags()["Date"] =
@@ -103,6 +108,33 @@ void ComputerGame::personClicked(int x, int y)
     m_opponent.personClicked();
 }
 
+void ComputerGame::playTurn(const TurnChange& turn)
+{
+    if (m_opponent.hasTurn() || !m_game.hasBoard())
+        return;
+    if (m_match.over()) {
+        emit said(computerText(ComputerText::GameOver, LANG));
+        return;
+    }
+    // Tried first from the start of the turn, so that a refused turn leaves a stone the person
+    // selected as it was.
+    NullView nowhere;
+    Game copy(m_game, nowhere);
+    Match trial(copy);
+    trial.install(m_match.state());
+    if (trial.play(turn) != Match::Played::Made)
+        return;
+    setMarks(std::nullopt, std::nullopt);
+    if (!m_game.atTurnStart())
+        m_match.takeBack(turn.player);
+    const std::size_t before = m_match.turns().size();
+    m_match.play(turn);
+    // Made on a copy, the turn is painted anew rather than click by click.
+    emit restored(m_match.status());
+    afterClick(before, false);
+    m_opponent.personClicked();
+}
+
 void ComputerGame::computerClicked(int point)
 {
     const std::size_t before = m_match.turns().size();
@@ -121,8 +153,10 @@ void ComputerGame::afterClick(std::size_t turnsBefore, bool byComputer)
         setMarks(m_match.lastTurn(), m_marks.hint);
     keep();
     emit turnsChanged();
-    if (m_match.over())
+    if (m_match.over()) {
+        countEnd();
         announceEnd();
+    }
 }
 
 void ComputerGame::announceEnd()
@@ -130,6 +164,21 @@ void ComputerGame::announceEnd()
     const QString status =
         m_match.outcome().drawn() ? drawText() : messageText(m_match.status(), LANG);
     emit ended(status, status + QLatin1Char('\n') + endReasonText(m_match.outcome(), LANG));
+}
+
+void ComputerGame::countEnd()
+{
+    if (m_counted || !m_match.over())
+        return;
+    m_counted = true;
+    const Outcome& outcome = m_match.outcome();
+    const GameResult result = outcome.drawn()              ? GameResult::Drawn
+                              : outcome.winner == person() ? GameResult::Won
+                                                           : GameResult::Lost;
+    if (const QString why = StatisticsFile::count(level(), computerColour(), result);
+        !why.isEmpty())
+        std::fprintf(stderr, "mlyn: the game cannot be counted in %s: %s\n",
+                     qPrintable(StatisticsFile::path()), qPrintable(why));
 }
 
 void ComputerGame::updateMenu()
@@ -147,8 +196,12 @@ void ComputerGame::takeBack()
 
 void ComputerGame::redo()
 {
-    if (m_match.redo(person()))
-        afterRestore();
+    if (!m_match.redo(person()))
+        return;
+    // Redo ends a game only where it ended before, which counted it; but a game kept by an
+    // earlier version may have been taken back from its end uncounted.
+    countEnd();
+    afterRestore();
 }
 
 void ComputerGame::afterRestore()
@@ -176,7 +229,10 @@ void ComputerGame::keep()
     // A game without a turn, nor one to redo, is not worth a file yet, unless it was set up.
     if (m_match.turns().empty() && !m_match.canRedo() && !fromPosition(m_match))
         return;
-    const std::string text = writeKeptRecord(record(), m_match.undoneTurns(), m_names);
+    GameRecord kept = record();
+    if (m_counted)
+        kept.setTag(CountedTag, "yes");
+    const std::string text = writeKeptRecord(std::move(kept), m_match.undoneTurns(), m_names);
     // Said once: a folder that cannot be written stays so, and the game goes on regardless.
     if (const QString why = m_kept.keep(QByteArray::fromStdString(text));
         !why.isEmpty() && !m_keepFailed) {
@@ -206,8 +262,14 @@ QString ComputerGame::beginning() const
 
 GameRecord ComputerGame::record() const
 {
-    return computerRecord(m_match, computerColour(), level(),
-                          qEnvironmentVariable("USER", QStringLiteral("?")).toStdString());
+    return computerRecord(m_match, computerColour(), level(), personName().toStdString());
+}
+
+QString ComputerGame::heading() const
+{
+    const GameRecord players = record();
+    return QString::fromStdString(players.tag("Blue")) + QStringLiteral(" – ") +
+           QString::fromStdString(players.tag("Red"));
 }
 
 std::variant<Match::State, QString> ComputerGame::readOnBoard(const QByteArray& bytes, bool redo,
@@ -230,6 +292,7 @@ void ComputerGame::takeUp(Match::State state, std::optional<int> colour, std::op
 {
     const int playing = colour.value_or(computerColourOf(state.tags).value_or(computerColour()));
     const Level chosen = level.value_or(levelOf(state.tags).value_or(this->level()));
+    m_counted = state.tags.erase(std::string(CountedTag)) > 0;
     m_match.install(std::move(state));
     m_opponent.setColour(playing);
     m_opponent.setLevel(chosen);
@@ -322,6 +385,25 @@ void ComputerGame::setColour(int colour)
     m_opponent.setColour(colour);
     emit newGameWanted();
 }
+
+void ComputerGame::chooseName()
+{
+    const QString before = personName();
+    const std::optional<QString> name = askName(m_boxes, m_window, storedName(), LANG);
+    if (!name)
+        return;
+    storeName(*name);
+    // A game taken up keeps the name it was kept with in its tags; where that was the person's
+    // old name, the new one takes its place.
+    Tags& tags = m_match.tags();
+    if (const auto tag = tags.find(person() == Blue ? "Blue" : "Red");
+        tag != tags.end() && tag->second == before.toStdString())
+        tags.erase(tag);
+    emit turnsChanged();
+    keep();
+}
+
+void ComputerGame::showStatistics() { mlyn::showStatistics(m_boxes, m_window, LANG); }
 
 void ComputerGame::setMarks(std::optional<TurnChange> computerTurn, std::optional<TurnChange> hint)
 {

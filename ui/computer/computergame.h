@@ -62,6 +62,15 @@ public:
     void takeBack();
     void redo();
     void findHint();
+    // A whole turn of the side to act, chosen rather than clicked, from the start of the turn in
+    // progress: taken as the same clicks would be, the computer then answering. Nothing on the
+    // computer's turn, nor when the rules make no such turn; once the game is over only a word on
+    // how to go on.
+    void playTurn(const TurnChange& turn);
+    // Marks the turn as the hint is marked, or marks none.
+    void markTurn(std::optional<TurnChange> turn) { setMarks(m_marks.computerTurn, turn); }
+    // True while the game waits for the computer: its search is not to be slowed.
+    bool computerToAct() const { return m_opponent.hasTurn(); }
     // The Game menu's Save..., Open... and Copy.
     void save();
     void openChosen();
@@ -72,6 +81,11 @@ public:
     void setLevel(Level level);
     // For the next game, which it asks for when the colour changed.
     void setColour(int colour);
+    // The person's name, asked in a dialog and kept for every game after; the game in play takes
+    // it too unless its record names another player.
+    void chooseName();
+    // The record of games won and lost, in a dialog.
+    void showStatistics();
     // Drops the search for good: the window is closing.
     void stop() { m_opponent.stop(); }
 
@@ -88,6 +102,8 @@ public:
     QString beginning() const;
     // The game as its record, the way Save writes it.
     GameRecord record() const;
+    // The players as the record names them, blue's first: "Anna – Mlyn hard".
+    QString heading() const;
 
 signals:
     // The game was set back to an earlier state or replaced: the picture is to be painted anew
@@ -117,6 +133,8 @@ private:
     void afterClick(std::size_t turnsBefore, bool byComputer);
     // The game has just ended: says who won, or that it is drawn, and why.
     void announceEnd();
+    // Counts the game's end in the record of games, once a game.
+    void countEnd();
     void updateMenu();
     void afterRestore();
     // The match a record's bytes hold, its turns played from the start of this board, with the
@@ -142,6 +160,7 @@ private:
     RecordFiles m_files;
     int m_chosenColour;          // for every new game; an opened or resumed one may differ
     bool m_keepFailed = false;   // keeping the unfinished game failed, and stderr was told
+    bool m_counted = false;      // this game's end is in the record of games already
     ComputerOpponent m_opponent; // after m_match, which its searches read
     BoardMarks m_marks;
     // After m_match: dropped, its thread joined, first. A change of the turns drops it too.

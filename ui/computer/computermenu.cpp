@@ -33,11 +33,16 @@ ComputerMenu::ComputerMenu(QMenuBar& bar, QWidget& textBox) : QObject(&bar)
                 [this, i] { emit colourChosen(i == 0 ? Red : Blue); });
     }
     computer->addActions(colours->actions());
+    computer->addSeparator();
+    name = computer->addAction(QString());
     game = bar.addMenu(QString());
     save = game->addAction(QString());
     open = game->addAction(QString());
     copy = game->addAction(QString());
     review = game->addAction(QString());
+    analysis = game->addAction(QString());
+    analysis->setCheckable(true);
+    statistics = game->addAction(QString());
     game->addSeparator();
     help = game->addAction(QString());
 
@@ -48,6 +53,10 @@ ComputerMenu::ComputerMenu(QMenuBar& bar, QWidget& textBox) : QObject(&bar)
     hint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
     save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    analysis->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
+    // The user's name and the table of games, neither of which the desktops give a key.
+    name->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
+    statistics->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
     textBox.installEventFilter(this);
     connect(takeBack, &QAction::triggered, this, &ComputerMenu::takeBackChosen);
     connect(redo, &QAction::triggered, this, &ComputerMenu::redoChosen);
@@ -56,7 +65,10 @@ ComputerMenu::ComputerMenu(QMenuBar& bar, QWidget& textBox) : QObject(&bar)
     connect(open, &QAction::triggered, this, &ComputerMenu::openChosen);
     connect(copy, &QAction::triggered, this, &ComputerMenu::copyChosen);
     connect(review, &QAction::triggered, this, &ComputerMenu::reviewChosen);
+    connect(analysis, &QAction::triggered, this, &ComputerMenu::analysisChosen);
     connect(help, &QAction::triggered, this, &ComputerMenu::helpChosen);
+    connect(name, &QAction::triggered, this, &ComputerMenu::nameChosen);
+    connect(statistics, &QAction::triggered, this, &ComputerMenu::statisticsChosen);
 }
 
 void ComputerMenu::retranslate(const QString& LANG)
@@ -75,7 +87,10 @@ void ComputerMenu::retranslate(const QString& LANG)
     open->setText(computerText(ComputerText::Open, LANG));
     copy->setText(computerText(ComputerText::Copy, LANG));
     review->setText(computerText(ComputerText::ReviewGame, LANG));
+    analysis->setText(computerText(ComputerText::Analysis, LANG));
     help->setText(computerText(ComputerText::Help, LANG));
+    name->setText(computerText(ComputerText::YourName, LANG));
+    statistics->setText(computerText(ComputerText::Statistics, LANG));
 }
 
 void ComputerMenu::show(Level chosenLevel, int computerColour)
@@ -89,7 +104,8 @@ bool ComputerMenu::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::ShortcutOverride) {
         const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
         // Filtered out but not accepted, the key goes on to the window's shortcuts.
-        for (const QAction* action : {takeBack, redo, hint, save, open}) {
+        for (const QAction* action : {takeBack, redo, hint, save, open, analysis, name,
+                                      statistics}) {
             if (action->shortcuts().contains(pressed))
                 return true;
         }

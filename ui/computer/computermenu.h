@@ -15,9 +15,10 @@ class QWidget;
 namespace mlyn {
 
 // The commands of the game against the computer, after the window's four: Take back, Redo, Hint,
-// the Computer menu with its levels and colours, and the Game menu that saves, opens, copies and
-// reviews the game and shows the help page on playing against the computer. It only says what the
-// person chose, and shows what it is told.
+// the Computer menu with its levels, colours and the person's name, and the Game menu that saves,
+// opens, copies and reviews the game, shows or hides the analysis pane, shows the record of games
+// and the help page on playing against the computer. It only says what the person chose, and
+// shows what it is told.
 class ComputerMenu : public QObject {
     Q_OBJECT
 public:
@@ -31,11 +32,15 @@ public:
     QMenu* computer = nullptr;
     std::array<QAction*, 3> level{};  // easy, normal, hard
     std::array<QAction*, 2> colour{}; // the computer plays red, blue
+    QAction* name = nullptr;          // the person's name, after a line
     QMenu* game = nullptr;
     QAction* save = nullptr;
     QAction* open = nullptr;
     QAction* copy = nullptr;
     QAction* review = nullptr;
+    QAction* analysis = nullptr; // checked while the analysis pane shows
+    // The record of games won and lost.
+    QAction* statistics = nullptr;
     QAction* help = nullptr; // after a line
 
     // The shortcuts work while `widget` has the keyboard focus too.
@@ -54,6 +59,9 @@ signals:
     void openChosen();
     void copyChosen();
     void reviewChosen();
+    void nameChosen();
+    void statisticsChosen();
+    void analysisChosen(bool shown);
     void helpChosen();
 
 protected:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysisworker.h"
 #include "engine.h"
 #include "game.h"
 #include "match.h"
@@ -24,6 +25,10 @@ struct ComputerSettings {
     // Between closing a mill and taking a stone, so that a person sees the mill first.
     std::chrono::milliseconds takePause{500};
     MoveChooser chooser; // empty for the engine
+    // For the window rather than the opponent: whether the analysis pane shows at the start, and
+    // what solves its endgame tables (empty for the engine's solver).
+    bool analysisShown = false;
+    EndgameSolver endgames;
     // The time of each position's analysis when the game is reviewed.
     std::chrono::milliseconds reviewTime{500};
 };

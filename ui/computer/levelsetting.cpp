@@ -8,15 +8,15 @@ namespace mlyn {
 namespace {
 
 const QString LevelKey = QStringLiteral("computer/level");
+const QString AnalysisKey = QStringLiteral("computer/analysis");
 
-// ~/.config/mlyn/mlyn.ini on Linux.
+} // namespace
+
 std::unique_ptr<QSettings> openSettings()
 {
     return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
                                        QStringLiteral("mlyn"), QStringLiteral("mlyn"));
 }
-
-} // namespace
 
 Level storedLevel()
 {
@@ -35,6 +35,22 @@ void storeLevel(Level level)
         return;
     // Named as the command line names them, so that the file reads as the option does.
     settings->setValue(LevelKey, QString::fromLatin1(levelName(level)));
+}
+
+bool storedAnalysisShown()
+{
+    const auto settings = openSettings();
+    if (settings->status() != QSettings::NoError)
+        return false;
+    return settings->value(AnalysisKey).toString() == QLatin1String("shown");
+}
+
+void storeAnalysisShown(bool shown)
+{
+    const auto settings = openSettings();
+    if (settings->status() != QSettings::NoError)
+        return;
+    settings->setValue(AnalysisKey, shown ? QStringLiteral("shown") : QStringLiteral("hidden"));
 }
 
 } // namespace mlyn

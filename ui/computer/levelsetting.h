@@ -2,15 +2,24 @@
 
 #include "engine.h"
 
+#include <memory>
+
+class QSettings;
+
 namespace mlyn {
 
-// The level last chosen in the window, kept for the next game against the computer in a small
-// settings file in the user's configuration folder. Only the game against the computer reads or
-// writes it.
+// The level last chosen in the window, and whether the analysis pane was shown, kept for the next
+// game against the computer in a small settings file in the user's configuration folder. Only the
+// game against the computer reads or writes it.
 
+// The settings file, ~/.config/mlyn/mlyn.ini on Linux; its status() says whether it was read.
+std::unique_ptr<QSettings> openSettings();
 // The level kept; Normal when none is, or the file cannot be read or holds no level.
 Level storedLevel();
 // Keeps the level; a file that cannot be written keeps nothing.
 void storeLevel(Level level);
+// Whether the analysis pane shows; hidden when the file says nothing else.
+bool storedAnalysisShown();
+void storeAnalysisShown(bool shown);
 
 } // namespace mlyn

@@ -1,6 +1,7 @@
 #include "movelist.h"
 
 #include <QFontDatabase>
+#include <QLabel>
 #include <QTextBlock>
 
 namespace mlyn {
@@ -13,6 +14,41 @@ MoveList::MoveList(QWidget* parent) : QPlainTextEdit(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Columns of turns line up in a fixed pitch.
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // The heading lies in a margin above the text, so that the text is the turns alone and
+    // its marks and lines stay where they are.
+    m_heading = new QLabel(this);
+    m_heading->setTextFormat(Qt::PlainText);
+    QFont bold = font();
+    bold.setBold(true);
+    m_heading->setFont(bold);
+    m_heading->setContentsMargins(4, 2, 4, 2);
+    setViewportMargins(0, m_heading->sizeHint().height(), 0, 0);
+    placeHeading();
+}
+
+void MoveList::setHeading(const QString& players)
+{
+    m_players = players;
+    setAccessibleDescription(players);
+    m_heading->setToolTip(players);
+    placeHeading();
+}
+
+void MoveList::resizeEvent(QResizeEvent* event)
+{
+    QPlainTextEdit::resizeEvent(event);
+    placeHeading();
+}
+
+void MoveList::placeHeading()
+{
+    const QRect inside = contentsRect();
+    const int height = viewport()->geometry().top() - inside.top();
+    m_heading->setGeometry(inside.left(), inside.top(), inside.width(), height);
+    // Long names are cut in the middle, so that both players' ends show.
+    const QMargins margins = m_heading->contentsMargins();
+    m_heading->setText(m_heading->fontMetrics().elidedText(
+        m_players, Qt::ElideMiddle, inside.width() - margins.left() - margins.right()));
 }
 
 void MoveList::showTurns(const PointNames& names, const QString& start,

@@ -7,12 +7,14 @@
 #include <QPlainTextEdit>
 #include <vector>
 
+class QLabel;
+
 namespace mlyn {
 
 // The turns of the game against the computer in the federations' notation, one line for each
 // pair, blue's first, the last turn marked, and how the game ended after them; before them, a
 // line on where the game began when that was not the empty board. Read-only; a screen reader
-// reads it as text.
+// reads it as text. Above the text, apart from it, a heading names the players.
 class MoveList : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -26,6 +28,18 @@ public:
                    const std::vector<TurnNote>& notes = {}, const QString& better = {});
     // The text of the last turn as marked, empty when none is.
     QString markedTurn() const;
+    // The players, above the turns; a screen reader hears them as the list's description.
+    void setHeading(const QString& players);
+    QString heading() const { return m_players; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void placeHeading();
+
+    QLabel* m_heading;
+    QString m_players;
 };
 
 } // namespace mlyn

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <cstdlib>
 
 namespace mlyn {
@@ -33,6 +34,19 @@ QString ModalBoxes::openFileName(QWidget* parent, const QString& title, const QS
 {
     return QFileDialog::getOpenFileName(parent, title, suggested, filter);
 }
+
+bool ModalBoxes::question(QWidget* parent, const QString& text, const QString& yes,
+                          const QString& no)
+{
+    QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(), text,
+                    QMessageBox::NoButton, parent);
+    QPushButton* yesButton = box.addButton(yes, QMessageBox::AcceptRole);
+    box.setDefaultButton(box.addButton(no, QMessageBox::RejectRole));
+    box.exec();
+    return box.clickedButton() == yesButton;
+}
+
+int ModalBoxes::exec(QDialog& dialog) { return dialog.exec(); }
 
 void ModalBoxes::quit() { std::_Exit(EXIT_FAILURE); }
 

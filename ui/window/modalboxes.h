@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QDialog;
 class QWidget;
 
 namespace mlyn {
@@ -22,6 +23,11 @@ public:
                                  const QString& filter);
     virtual QString openFileName(QWidget* parent, const QString& title, const QString& suggested,
                                  const QString& filter);
+    // A question box with two buttons named `yes` and `no`, no the default; true for yes.
+    virtual bool question(QWidget* parent, const QString& text, const QString& yes,
+                          const QString& no);
+    // Shows a dialog of the program's own until it is closed: QDialog::Accepted or Rejected.
+    virtual int exec(QDialog& dialog);
 };
 
 } // namespace mlyn

@@ -42,7 +42,7 @@ constexpr std::array<Captions, 3> CaptionTable{{
 
 // In the order of the ComputerText enum. UTF-8, with the letters of each language: a speech
 // synthesizer reads the bare forms wrongly.
-constexpr std::array<Row, 51> ComputerTexts{{
+constexpr std::array<Row, 84> ComputerTexts{{
     {"Vrátiť ťah", "Take back", "Zurücknehmen"},
     {"Rada", "Hint", "Tipp"},
     {"Počítač", "Computer", "Computer"},
@@ -127,6 +127,49 @@ constexpr std::array<Row, 51> ComputerTexts{{
      "%1 has fewer than three stones: the game would be over.",
      "%1 hat weniger als drei Steine: die Partie wäre schon zu Ende."},
     {"Z pozície", "From a position", "Aus einer Stellung"},
+    // The person's name and the record of games won and lost.
+    {"Vaše meno...", "Your name...", "Ihr Name..."},
+    {"Vaše meno v zázname partií a v zozname ťahov (bez mena: %1):",
+     "Your name in the records of your games and in the move list (none given: %1):",
+     "Ihr Name in den Aufzeichnungen Ihrer Partien und in der Zugliste (ohne Namen: %1):"},
+    {"OK", "OK", "OK"},
+    {"Zrušiť", "Cancel", "Abbrechen"},
+    {"Štatistika...", "Statistics...", "Statistik..."},
+    {"Úroveň", "Level", "Stufe"},
+    {"Výhry", "Won", "Gewonnen"},
+    {"Remízy", "Drawn", "Remis"},
+    {"Prehry", "Lost", "Verloren"},
+    {"Najviac výhier za sebou", "Longest run of wins", "Längste Siegesserie"},
+    {"Vymazať...", "Clear...", "Löschen..."},
+    {"Zavrieť", "Close", "Schließen"},
+    {"Vymazať záznam všetkých partií proti počítaču? Nedá sa to vrátiť späť.",
+     "Clear the record of all games against the computer? This cannot be undone.",
+     "Die Aufzeichnung aller Partien gegen den Computer löschen? Das lässt sich nicht "
+     "rückgängig machen."},
+    {"Vymazať", "Clear", "Löschen"},
+    {"Záznam partií sa nepodarilo vymazať: %1", "The record of games could not be cleared: %1",
+     "Die Aufzeichnung der Partien konnte nicht gelöscht werden: %1"},
+    // The analysis pane.
+    {"Analýza", "Analysis", "Analyse"},
+    {"Tabuľky koncoviek sa zostavujú…", "Endgame tables are being built…",
+     "Endspieltabellen werden erstellt…"},
+    {"Počítač premýšľa…", "The computer is thinking…", "Der Computer denkt nach…"},
+    {"Partia skončila.", "The game is over.", "Die Partie ist zu Ende."},
+    {"Analýza zlyhala (%1).", "The analysis failed (%1).", "Die Analyse ist fehlgeschlagen (%1)."},
+    {"počíta sa…", "searching…", "wird berechnet…"},
+    {"vyhrá za %1 ťah", "wins in %1 turn", "gewinnt in %1 Zug"},
+    {"vyhrá za %1 ťahy", "wins in %1 turns", "gewinnt in %1 Zügen"},
+    {"vyhrá za %1 ťahov", "wins in %1 turns", "gewinnt in %1 Zügen"},
+    {"prehrá za %1 ťah", "loses in %1 turn", "verliert in %1 Zug"},
+    {"prehrá za %1 ťahy", "loses in %1 turns", "verliert in %1 Zügen"},
+    {"prehrá za %1 ťahov", "loses in %1 turns", "verliert in %1 Zügen"},
+    {"remíza", "draw", "Remis"},
+    {"vyhrá, hĺbka %1", "wins, depth %1", "gewinnt, Tiefe %1"},
+    {"prehrá, hĺbka %1", "loses, depth %1", "verliert, Tiefe %1"},
+    {"lepšie pre modrého, hĺbka %1", "better for blue, depth %1", "besser für Blau, Tiefe %1"},
+    {"lepšie pre červeného, hĺbka %1", "better for red, depth %1", "besser für Rot, Tiefe %1"},
+    {"vyrovnané, hĺbka %1", "even, depth %1", "ausgeglichen, Tiefe %1"},
+    // The review of the game.
     {"Rozbor partie", "Review game", "Partie analysieren"},
     {"Rozbor partie: %1 z %2 ťahov", "Reviewing the game: %1 of %2 turns",
      "Partie wird analysiert: %1 von %2 Zügen"},

@@ -66,6 +66,42 @@ enum class ComputerText {
     InHand,
     TooFewStones, // %1 the side's colour
     FromPosition, // the move list's first line, when the game began from a position
+    // The person's name and the record of games won and lost.
+    YourName,  // the Computer menu's item; without its dots, the name dialog's title
+    NameLabel, // the name dialog, %1 the name used when none is given
+    Ok,
+    Cancel,
+    Statistics, // the Game menu's item; without its dots, the dialog's title
+    Level,      // the columns of its table, after the level and the computer's colour
+    Won,
+    Drawn,
+    Lost,
+    LongestRun,
+    Clear, // its buttons
+    Close,
+    ClearQuestion, // the question before clearing, and its answer that clears
+    ClearAnswer,
+    ClearFailed, // %1 the system's reason
+    // The analysis pane: its menu item and name, its notes, and the values of its turns for the
+    // side to act; %1 the turns to the end or the search's depth.
+    Analysis,
+    AnalysisTables,
+    AnalysisWaits,
+    AnalysisOver,
+    AnalysisFailed, // %1 what went wrong
+    Searching,
+    WinsInOne, // the plural forms: one, few (Slovak's 2 to 4), many
+    WinsInFew,
+    WinsInMany,
+    LosesInOne,
+    LosesInFew,
+    LosesInMany,
+    DrawValue,
+    SearchWins,
+    SearchLoses,
+    BetterForBlue,
+    BetterForRed,
+    Even,
     // The review of the game, in the Game menu after Copy:
     ReviewGame,     // the menu item
     ReviewProgress, // its progress box, %1 the turns reviewed, %2 all of them
