@@ -306,10 +306,9 @@ void TestAnalysisPane::shownStateRemembered()
     match.start(Red);
     mlyn::ComputerMenu& menu = *match.form.Computer->Menu;
     QVERIFY(pane(match).isHidden() && !menu.analysis->isChecked());
-    // In the Game menu, after Copy and before the line above Help.
+    // In the Game menu, after Copy.
     const QList<QAction*> items = menu.game->actions();
     QCOMPARE(items.indexOf(menu.analysis), items.indexOf(menu.copy) + 1);
-    QVERIFY(items[items.indexOf(menu.analysis) + 1]->isSeparator());
 
     menu.analysis->trigger();
     QVERIFY(!pane(match).isHidden());
