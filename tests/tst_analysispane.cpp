@@ -306,9 +306,9 @@ void TestAnalysisPane::shownStateRemembered()
     match.start(Red);
     mlyn::ComputerMenu& menu = *match.form.Computer->Menu;
     QVERIFY(pane(match).isHidden() && !menu.analysis->isChecked());
-    // In the Game menu, after Copy.
+    // In the Game menu, after Copy and Review game.
     const QList<QAction*> items = menu.game->actions();
-    QCOMPARE(items.indexOf(menu.analysis), items.indexOf(menu.copy) + 1);
+    QCOMPARE(items.indexOf(menu.analysis), items.indexOf(menu.review) + 1);
 
     menu.analysis->trigger();
     QVERIFY(!pane(match).isHidden());
