@@ -2,7 +2,7 @@
 # Plays against the computer in the real program on an X server of its own: a real click, the
 # computer's reply, the program killed, the game found again at the next start, take back and
 # redo by their real keys, a stone placed from the keyboard, a saved game opened from the
-# command line, and the analysis pane shown and hidden by its shortcut.
+# command line, the analysis pane shown and hidden and a game reviewed by their shortcuts.
 #
 #   realcomputer.sh MLYN XPROBE DATA_DIR
 set -euo pipefail
@@ -110,7 +110,22 @@ grep -qx 'analysis=shown' "$XDG_CONFIG_HOME/mlyn/mlyn.ini" || fail "the pane sho
 key ctrl+shift+a
 expect "the pane hidden again" "$column,$((cy + 219))=$white"
 grep -qx 'analysis=hidden' "$XDG_CONFIG_HOME/mlyn/mlyn.ini" || fail "the pane hidden is not kept"
+
+# Its shortcut reviews a game of three stones against three: blue's f4-e4 let a win go, red's
+# d5-c5 walked into a loss, and the kept game writes both marks once the review is done.
+stop
+printf '[Computer "red"]\n[Position "a7 d7 f4 / c5 a1 g1 / 0 0 / blue"]\n\n%s\n' \
+    '1. f4-e4 c5-d5 2. e4-f4 d5-c5' >"$work/study.mlyn"
+start --open "$work/study.mlyn"
+expect "the study" $(point 14 $blue) $(point 7 $red)
+key ctrl+shift+r
+for _ in $(seq 300); do
+    grep -q 'f4-e4? {better f4-g4}.*d5-c5?? {better g1-g4}' "$(kept)" && break
+    sleep 0.1
+done
+grep -q 'f4-e4? {better f4-g4}.*d5-c5?? {better g1-g4}' "$(kept)" ||
+    fail "the review's marks are not kept: $(cat "$(kept)")"
 kill -0 "$mlyn_pid" || fail "the program ended"
 echo "PASS: a game against the computer killed and taken up again, take back and redo by keys," \
-    "a stone placed from the keyboard, a saved game opened, and the analysis pane shown and" \
-    "hidden by its shortcut, on a real X server"
+    "a stone placed from the keyboard, a saved game opened, the analysis pane shown and hidden" \
+    "and a game reviewed by their shortcuts, on a real X server"

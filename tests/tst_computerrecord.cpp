@@ -603,7 +603,11 @@ void TestComputerRecord::reviewMarksWhereTheGameWasLost()
     const QRect list = moves.geometry();
     const QSize client = match.form.centralWidget()->size();
 
-    review->trigger();
+    // By its key alone, from the move list, which would take the key for its own.
+    match.form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&match.form));
+    moves.setFocus();
+    QTest::keyClick(&moves, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
     auto* progress = match.form.findChild<QProgressDialog*>();
     QVERIFY(progress);
     QCOMPARE(progress->windowModality(), Qt::NonModal);

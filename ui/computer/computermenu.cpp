@@ -53,6 +53,8 @@ ComputerMenu::ComputerMenu(QMenuBar& bar, QWidget& textBox) : QObject(&bar)
     hint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
     save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    // The review and the pane beside each other, so that the keyboard reaches both.
+    review->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
     analysis->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
     // The user's name and the table of games, neither of which the desktops give a key.
     name->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
@@ -104,7 +106,7 @@ bool ComputerMenu::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::ShortcutOverride) {
         const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
         // Filtered out but not accepted, the key goes on to the window's shortcuts.
-        for (const QAction* action : {takeBack, redo, hint, save, open, analysis, name,
+        for (const QAction* action : {takeBack, redo, hint, save, open, review, analysis, name,
                                       statistics}) {
             if (action->shortcuts().contains(pressed))
                 return true;
