@@ -1,20 +1,24 @@
 // The longest stall of the real window's event loop, without a screen, while the analysis pane
-// deepens and while a person's turns are played against the computer: a timer due every
+// deepens, while a game is reviewed and while a person's turns are played against the computer:
+// a timer due every
 // millisecond measures the largest gap between its ticks, the pane shown and hidden, and apart from
 // it the most the window's thread worked between two ticks: on a busy machine a gap may be mostly
 // waiting for a core, which the work figure leaves out.
 #include "computercontrols.h"
+#include "computermenu.h"
 #include "computeropponent.h"
 #include "modalboxes.h"
 #include "texttable.h"
 #include "unit1.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -29,6 +33,8 @@ const QByteArray MiddleGame = "1. d6 b4 2. f4 d2 3. b2 d7 4. f6 a7 5. g7 a1 6. a
                               "8. f2xd2 d2 9. b6xb4 b4\n";
 constexpr int DeepeningSeconds = 4;
 constexpr int PersonsTurns = 8;
+// Each of the middle game's positions analysed this long: about four seconds in all.
+constexpr std::chrono::milliseconds ReviewTime{200};
 constexpr double Goal = 16.0;
 
 struct Stalls {
@@ -83,6 +89,7 @@ mlyn::ComputerSettings settings(bool shown)
     s.colour = mlyn::Red;
     s.limits = mlyn::limitsFor(mlyn::Level::Normal);
     s.analysisShown = shown;
+    s.reviewTime = ReviewTime;
     return s;
 }
 
@@ -96,6 +103,19 @@ Stalls deepening(bool shown)
     QElapsedTimer since;
     since.start();
     return measure([&] { return since.elapsed() >= DeepeningSeconds * 1000; });
+}
+
+Stalls reviewing(bool shown)
+{
+    mlyn::ModalBoxes boxes;
+    mlyn::TForm1 form(boxes);
+    form.playAgainstComputer(settings(shown));
+    form.show();
+    form.openGame(MiddleGame, QStringLiteral("bench"), mlyn::Red, std::nullopt);
+    QAction* review = form.Computer->Menu->review;
+    review->trigger();
+    // Review game is disabled while its review runs.
+    return measure([&] { return review->isEnabled(); });
 }
 
 Stalls clicks(bool shown)
@@ -150,6 +170,7 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
 
     const Stalls deepHidden = deepening(false), deepShown = deepening(true);
+    const Stalls reviewHidden = reviewing(false), reviewShown = reviewing(true);
     const Stalls clicksHidden = clicks(false), clicksShown = clicks(true);
     bench::printTable({
         {"Longest stall of the window's event loop", "pane hidden", "pane shown", "goal"},
@@ -157,6 +178,10 @@ int main(int argc, char* argv[])
          ms(deepHidden.longest), ms(deepShown.longest), "< " + ms(Goal)},
         {"  the most work of its thread between two ticks", ms(deepHidden.busiest),
          ms(deepShown.busiest), ""},
+        {"the middle game reviewed, " + std::to_string(ReviewTime.count()) + " ms a position",
+         ms(reviewHidden.longest), ms(reviewShown.longest), "< " + ms(Goal)},
+        {"  the most work of its thread between two ticks", ms(reviewHidden.busiest),
+         ms(reviewShown.busiest), ""},
         {std::to_string(PersonsTurns) + " placements, the computer answering",
          ms(clicksHidden.longest), ms(clicksShown.longest), "< " + ms(Goal)},
         {"  the most work of its thread between two ticks", ms(clicksHidden.busiest),
