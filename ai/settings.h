@@ -4,12 +4,27 @@
 
 namespace mlyn {
 
+// How far below the best a turn may score and still be played, in hundredths of a stone. The
+// placing phase has many turns of nearly one value, whose difference the search cannot yet see;
+// while moving, a small difference more often means something.
+struct VarietyMargins {
+    int placing;
+    int moving;
+
+    bool operator==(const VarietyMargins&) const = default;
+};
+
+// Set by the matches in bench/variety.cpp: TODO.
+inline constexpr VarietyMargins DefaultMargins{.placing = 15, .moving = 8};
+
 // What one version of the engine plays with, so that the benchmarks can match today's engine
 // against an earlier one and keep a change only when it wins.
 struct EngineSettings {
     EvaluationWeights weights = DefaultWeights;
     // Past the horizon, play out the mills that close at once before judging a position.
     bool quiescence = true;
+    // How far below the best the normal and hard levels may play, when their limits vary.
+    VarietyMargins margins = DefaultMargins;
 };
 
 // The hard level as it was before it was measured against anything: the tournament's
