@@ -11,12 +11,14 @@
 #include "texttable.h"
 #include "tournamentoptions.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -126,16 +128,33 @@ Played play(const Options& o, Level first, Level second, bool vary, int games, i
     return played;
 }
 
-int distinctOpenings(const Pairing& p)
+// The distinct openings of games from the start, each between engines new to it, as the first
+// game after the program starts: an engine kept from game to game answers from its table too.
+int distinctOpenings(const Options& o, Level first, Level second, bool vary, const Board& board)
 {
-    std::set<std::vector<std::vector<int>>> seen;
-    for (const GameResult& r : p.results) {
-        std::vector<std::vector<int>> opening;
-        for (std::size_t i = 0; i < r.played.size() && i < std::size_t(OpeningTurns); ++i)
-            opening.push_back(r.played[i].clicks);
-        seen.insert(opening);
-    }
-    return int(seen.size());
+    const PlayerKind firstKind = kind(first, vary, o.margins);
+    const PlayerKind secondKind = kind(second, vary, o.margins);
+    std::vector<std::vector<std::vector<int>>> openings(std::size_t(o.games));
+    std::atomic<int> next{0};
+    auto worker = [&] {
+        for (int i; (i = next++) < o.games;) {
+            const auto a = makePlayer(firstKind, o.openingsTimeScale, 1);
+            const auto b = makePlayer(secondKind, o.openingsTimeScale, 1);
+            const GameSetup setup{.firstIsBlue = i % 2 == 0,
+                                  .seed = mixSeeds(o.match.seed, std::uint64_t(i / 2)),
+                                  .randomOpenings = 0,
+                                  .maxTurns = OpeningTurns};
+            for (const PlayedTurn& t : playGame(board, *a, *b, setup).played)
+                openings[std::size_t(i)].push_back(t.clicks);
+        }
+    };
+    std::vector<std::thread> workers;
+    for (int w = 1; w < o.match.threads; ++w)
+        workers.emplace_back(worker);
+    worker();
+    for (std::thread& t : workers)
+        t.join();
+    return int(std::set(openings.begin(), openings.end()).size());
 }
 
 std::string format(const char* pattern, double a, double b = 0)
@@ -212,21 +231,19 @@ int main(int argc, char* argv[])
                                                     {Level::Hard, Level::Normal}};
     std::vector<std::vector<std::string>> openings{
         {"Pairing", "Games", "Distinct openings, fixed", "Distinct openings, varied"}};
-    Options atOpenings = o;
-    atOpenings.match.timeScale = o.openingsTimeScale;
     for (const auto& [first, second] : openingPairs) {
         std::vector<std::string> row{std::string(levelName(first)) + " vs " + levelName(second),
                                      std::to_string(o.games)};
         for (bool vary : {false, true})
-            row.push_back(std::to_string(distinctOpenings(
-                play(atOpenings, first, second, vary, o.games, 0, OpeningTurns, board).pairing)));
+            row.push_back(std::to_string(distinctOpenings(o, first, second, vary, board)));
         openings.push_back(row);
     }
     printTable(openings);
-    std::printf("\nAn opening: the clicks of the first %d turns of a game from the start, with no "
-                "random turns, the levels' time\nx%g; colours alternate from game to game. Fixed: "
-                "the levels' variety off (SearchLimits::vary false)\n",
-                OpeningTurns, o.openingsTimeScale);
+    std::printf(
+        "\nAn opening: the clicks of the first %d turns of a game from the start, with no "
+        "random turns, the levels' time\nx%g, between engines new to the game; colours alternate "
+        "from game to game. Fixed: the levels'\nvariety off (SearchLimits::vary false)\n",
+        OpeningTurns, o.openingsTimeScale);
     std::fflush(stdout);
     if (!o.strength)
         return EXIT_SUCCESS;
