@@ -3,7 +3,8 @@
 // levels with it off and on, on the same seeds, with each score's 95 % interval.
 //   mlyn_variety [--games N] [--openings-time-scale X] [--hard-normal N] [--normal-easy N]
 //                [--time-scale X] [--seed N]
-//                [--threads N] [--margins PLACING,MOVING] [--no-strength]
+//                [--threads N] [--margins PLACING,MOVING] [--no-openings] [--no-strength]
+//                [--head-to-head N]
 #include "board.h"
 #include "dataerror.h"
 #include "matchrunner.h"
@@ -38,7 +39,9 @@ struct Options {
     double openingsTimeScale = 0.5;
     TournamentOptions match;
     VarietyMargins margins = DefaultMargins;
+    bool openings = true;
     bool strength = true;
+    int headToHead = 0; // games of each level varied against itself fixed
 };
 
 [[noreturn]] void usage(const char* problem)
@@ -58,8 +61,8 @@ Options parse(int argc, char* argv[])
     o.match.board = MLYN_BOARD_FILE;
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
-        if (name == "--no-strength") {
-            o.strength = false;
+        if (name == "--no-strength" || name == "--no-openings") {
+            (name == "--no-strength" ? o.strength : o.openings) = false;
             continue;
         }
         if (i + 1 >= argc)
@@ -78,6 +81,8 @@ Options parse(int argc, char* argv[])
             o.games = int(number);
         } else if (name == "--hard-normal") {
             o.hardNormal = int(number);
+        } else if (name == "--head-to-head") {
+            o.headToHead = int(number);
         } else if (name == "--normal-easy") {
             o.normalEasy = int(number);
         } else if (name == "--openings-time-scale") {
@@ -95,6 +100,7 @@ Options parse(int argc, char* argv[])
     o.games += o.games % 2;
     o.hardNormal += o.hardNormal % 2;
     o.normalEasy += o.normalEasy % 2;
+    o.headToHead += o.headToHead % 2;
     return o;
 }
 
@@ -112,15 +118,15 @@ struct Played {
 };
 
 // The games of one pairing on the seeds of the options, whatever else is played before it.
-Played play(const Options& o, Level first, Level second, bool vary, int games, int openings,
-            int maxTurns, const Board& board)
+Played play(const Options& o, const PlayerKind& first, const PlayerKind& second, int games,
+            int openings, int maxTurns, const Board& board)
 {
     TournamentOptions match = o.match;
     match.games = games;
     match.maxTurns = maxTurns;
     std::vector<Pairing> pairings(1);
-    pairings[0].first = kind(first, vary, o.margins);
-    pairings[0].second = kind(second, vary, o.margins);
+    pairings[0].first = first;
+    pairings[0].second = second;
     pairings[0].randomOpenings = openings;
     Played played;
     played.figures = playPairings(pairings, match, board);
@@ -209,24 +215,8 @@ std::string moveTimes(const RunFigures& f, Level level)
            format(" (longest %.0f ms)", double(t.longest.count()) / 1000);
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+void printOpenings(const Options& o, const Board& board)
 {
-    const Options o = parse(argc, argv);
-    Board board;
-    try {
-        board = loadBoard(o.match.board);
-    } catch (const DataError& e) {
-        std::fprintf(stderr, "mlyn_variety: %s: %s\n", o.match.board.c_str(), e.what());
-        return EXIT_FAILURE;
-    }
-    std::printf("Variety of the levels: margins %d (placing) and %d (moving) hundredths of a "
-                "stone; levels' time x%g; seed %llu; %d games at a time\n\n",
-                o.margins.placing, o.margins.moving, o.match.timeScale,
-                static_cast<unsigned long long>(o.match.seed), o.match.threads);
-    std::fflush(stdout);
-
     const std::pair<Level, Level> openingPairs[] = {{Level::Normal, Level::Normal},
                                                     {Level::Hard, Level::Normal}};
     std::vector<std::vector<std::string>> openings{
@@ -245,9 +235,11 @@ int main(int argc, char* argv[])
         "from game to game. Fixed: the levels'\nvariety off (SearchLimits::vary false)\n",
         OpeningTurns, o.openingsTimeScale);
     std::fflush(stdout);
-    if (!o.strength)
-        return EXIT_SUCCESS;
+}
 
+void printStrength(const Options& o, const Board& board)
+{
+    std::puts("");
     struct Match {
         Level first, second;
         int games;
@@ -261,9 +253,11 @@ int main(int argc, char* argv[])
         // Random openings, as the tournament plays the levels against each other: with the
         // variety off every pair of games would be one game.
         const Played fixed =
-            play(o, m.first, m.second, false, m.games, o.match.randomOpenings, 300, board);
+            play(o, kind(m.first, false, o.margins), kind(m.second, false, o.margins), m.games,
+                 o.match.randomOpenings, 300, board);
         const Played varied =
-            play(o, m.first, m.second, true, m.games, o.match.randomOpenings, 300, board);
+            play(o, kind(m.first, true, o.margins), kind(m.second, true, o.margins), m.games,
+                 o.match.randomOpenings, 300, board);
         const Estimate before = estimate(fixed.pairing);
         const Estimate after = estimate(varied.pairing);
         strength.push_back({fixed.pairing.name(), std::to_string(m.games), record(fixed.pairing),
@@ -272,7 +266,6 @@ int main(int argc, char* argv[])
                                    100 * std::hypot(before.half, after.half)),
                             moveTimes(fixed.figures, m.first), moveTimes(varied.figures, m.first)});
     }
-    std::puts("");
     printTable(strength);
     std::printf(
         "\nW-L-D: the first-named side's wins, losses and draws (unfinished after 300 turns "
@@ -280,5 +273,50 @@ int main(int argc, char* argv[])
         "two matches play the same seeds, each game opening\nwith %d random turns. Move: "
         "the first-named level's mean time a move by the wall clock\n",
         o.match.randomOpenings);
+    std::fflush(stdout);
+}
+
+void printHeadToHead(const Options& o, const Board& board)
+{
+    std::puts("");
+    std::vector<std::vector<std::string>> heads{
+        {"Pairing (for the first)", "Games", "W-L-D", "score (95 %)"}};
+    for (Level level : {Level::Normal, Level::Hard}) {
+        PlayerKind varied = kind(level, true, o.margins);
+        varied.name += " varied";
+        PlayerKind fixed = kind(level, false, o.margins);
+        fixed.name += " fixed";
+        const Played p = play(o, varied, fixed, o.headToHead, o.match.randomOpenings, 300, board);
+        heads.push_back({p.pairing.name(), std::to_string(o.headToHead), record(p.pairing),
+                         scoreText(estimate(p.pairing))});
+    }
+    printTable(heads);
+    std::puts("\nEach level with its variety on against itself with it off, on the seeds above: "
+              "50 % is no cost");
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const Options o = parse(argc, argv);
+    Board board;
+    try {
+        board = loadBoard(o.match.board);
+    } catch (const DataError& e) {
+        std::fprintf(stderr, "mlyn_variety: %s: %s\n", o.match.board.c_str(), e.what());
+        return EXIT_FAILURE;
+    }
+    std::printf("Variety of the levels: margins %d (placing) and %d (moving) hundredths of a "
+                "stone; levels' time x%g; seed %llu; %d games at a time\n\n",
+                o.margins.placing, o.margins.moving, o.match.timeScale,
+                static_cast<unsigned long long>(o.match.seed), o.match.threads);
+
+    if (o.openings)
+        printOpenings(o, board);
+    if (o.strength)
+        printStrength(o, board);
+    if (o.headToHead > 0)
+        printHeadToHead(o, board);
     return EXIT_SUCCESS;
 }
