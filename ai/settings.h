@@ -14,8 +14,11 @@ struct VarietyMargins {
     bool operator==(const VarietyMargins&) const = default;
 };
 
-// Set by the matches in bench/variety.cpp: TODO.
-inline constexpr VarietyMargins DefaultMargins{.placing = 15, .moving = 8};
+// Set with bench/variety.cpp: while placing, 0.15 of a stone gave normal against itself 25
+// distinct openings of ten turns in 100 games, 0.25 gave 81 and 0.40 gave 97; the narrowest that
+// gives well over half of them is kept. The level's score against the other levels stayed within
+// the noise of the fixed play's.
+inline constexpr VarietyMargins DefaultMargins{.placing = 25, .moving = 8};
 
 // What one version of the engine plays with, so that the benchmarks can match today's engine
 // against an earlier one and keep a change only when it wins.

@@ -3,7 +3,8 @@
 // levels with it off and on, on the same seeds, with each score's 95 % interval.
 //   mlyn_variety [--games N] [--openings-time-scale X] [--hard-normal N] [--normal-easy N]
 //                [--time-scale X] [--seed N]
-//                [--threads N] [--margins PLACING,MOVING] [--no-openings] [--no-strength]
+//                [--threads N] [--margins PLACING,MOVING] [--no-openings] [--no-hard-openings]
+//                [--no-strength]
 //                [--head-to-head N]
 #include "board.h"
 #include "dataerror.h"
@@ -40,6 +41,7 @@ struct Options {
     TournamentOptions match;
     VarietyMargins margins = DefaultMargins;
     bool openings = true;
+    bool hardOpenings = true;
     bool strength = true;
     int headToHead = 0; // games of each level varied against itself fixed
 };
@@ -61,8 +63,10 @@ Options parse(int argc, char* argv[])
     o.match.board = MLYN_BOARD_FILE;
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
-        if (name == "--no-strength" || name == "--no-openings") {
-            (name == "--no-strength" ? o.strength : o.openings) = false;
+        if (name == "--no-strength" || name == "--no-openings" || name == "--no-hard-openings") {
+            (name == "--no-strength"   ? o.strength
+             : name == "--no-openings" ? o.openings
+                                       : o.hardOpenings) = false;
             continue;
         }
         if (i + 1 >= argc)
@@ -147,7 +151,9 @@ int distinctOpenings(const Options& o, Level first, Level second, bool vary, con
             const auto a = makePlayer(firstKind, o.openingsTimeScale, 1);
             const auto b = makePlayer(secondKind, o.openingsTimeScale, 1);
             const GameSetup setup{.firstIsBlue = i % 2 == 0,
-                                  .seed = mixSeeds(o.match.seed, std::uint64_t(i / 2)),
+                                  // A seed of its own: two games of one level against itself
+                                  // with one seed would be one game.
+                                  .seed = mixSeeds(o.match.seed, std::uint64_t(i)),
                                   .randomOpenings = 0,
                                   .maxTurns = OpeningTurns};
             for (const PlayedTurn& t : playGame(board, *a, *b, setup).played)
@@ -222,6 +228,8 @@ void printOpenings(const Options& o, const Board& board)
     std::vector<std::vector<std::string>> openings{
         {"Pairing", "Games", "Distinct openings, fixed", "Distinct openings, varied"}};
     for (const auto& [first, second] : openingPairs) {
+        if (first == Level::Hard && !o.hardOpenings)
+            continue;
         std::vector<std::string> row{std::string(levelName(first)) + " vs " + levelName(second),
                                      std::to_string(o.games)};
         for (bool vary : {false, true})
