@@ -16,8 +16,9 @@ struct VarietyMargins {
 
 // Set with bench/variety.cpp: while placing, 0.15 of a stone gave normal against itself 25
 // distinct openings of ten turns in 100 games, 0.25 gave 81 and 0.40 gave 97; the narrowest that
-// gives well over half of them is kept. The level's score against the other levels stayed within
-// the noise of the fixed play's.
+// gives well over half of them is kept. With it, hard scored 84.0 % +- 5.9 against normal over 100
+// games at a tenth of its time, both varying, where both fixed scored 82.5 % +- 5.6 on the same
+// seeds; normal beat easy in all 200 games either way.
 inline constexpr VarietyMargins DefaultMargins{.placing = 25, .moving = 8};
 
 // What one version of the engine plays with, so that the benchmarks can match today's engine
