@@ -10,6 +10,7 @@
 #include "search.h"
 #include "searchclock.h"
 #include "transpositiontable.h"
+#include "variety.h"
 
 #include <algorithm>
 #include <iterator>
@@ -24,10 +25,13 @@ namespace {
 struct Style {
     int depth;     // the deepest iteration
     int nextShare; // in percent of the time: past it, no new iteration starts
+    // In percent of the time, kept from the search for scoring the best turn's rivals exactly
+    // when the level varies: normal's fixed depth leaves it time, hard's search would take all.
+    int varietyShare;
 };
 constexpr Style styleOf(Level level)
 {
-    return level == Level::Normal ? Style{6, 40} : Style{MaxPly - 2, 55};
+    return level == Level::Normal ? Style{6, 40, 0} : Style{MaxPly - 2, 55, 10};
 }
 
 // Threads past this many share one table's slots for little more depth in a second's search, and a
@@ -69,6 +73,7 @@ SearchLimits limitsAtDepth(Level level, int depth)
     l.depth = depth;
     // Far beyond any depth searched to on purpose, and far from where the deadline overflows.
     l.time = std::chrono::hours(1);
+    l.vary = false;
     return l;
 }
 
@@ -188,6 +193,7 @@ std::vector<int> Engine::Impl::choose(const Game& game, const SearchLimits& limi
     }
 
     const Style style = styleOf(limits.level);
+    const bool vary = limits.vary;
     const int maxDepth = limits.depth > 0 ? std::min(limits.depth, MaxPly - 2) : style.depth;
     const PastPositions past(*generator, game, history);
     const SearchContext context{.generator = *generator,
@@ -199,12 +205,22 @@ std::vector<int> Engine::Impl::choose(const Game& game, const SearchLimits& limi
                                 .millBudget = millBudget,
                                 .quiescence = settings.quiescence};
     const int threads = limits.level == Level::Hard ? std::clamp(limits.threads, 1, MaxThreads) : 1;
-    const SearchResult result = searchWithHelpers(context, clock, root, maxDepth,
+    SearchClock searchClock;
+    searchClock.start(begin, vary ? limits.time * (100 - style.varietyShare) / 100 : limits.time,
+                      limits.stop, limits.maxNodes);
+    const SearchResult result = searchWithHelpers(context, searchClock, root, maxDepth,
                                                   limits.depth == 0 ? style.nextShare : 0, threads);
     info.depth = result.depth;
     info.score = result.score;
     info.nodes = result.nodes;
-    return answer(result.best);
+    // A turn of an unfinished iteration that beat the last complete one's best is played as it is.
+    if (!vary || result.depth == 0 || result.best != root.turns[0].turn)
+        return answer(result.best);
+    const int margin = p.placing() ? settings.margins.placing : settings.margins.moving;
+    const VariedTurn varied =
+        variedTurn(search, context, clock, root, result.depth, margin, limits.seed);
+    info.nodes += varied.nodes;
+    return answer(varied.turn);
 }
 
 // The engine's own search decides; the helpers run until it ends, whatever ended it.

@@ -30,8 +30,12 @@ struct SearchLimits {
     int depth = 0;
     // Set from another thread to end the search soon; it then answers with the best move so far.
     const std::atomic<bool>* stop = nullptr;
-    // Seeds the random choices of the easy level, so a game can be replayed.
+    // Seeds the random choices of every level, so a game can be replayed.
     std::uint64_t seed = 0;
+    // Whether the normal and hard levels draw from the seed among the turns that score within a
+    // small margin of the best (EngineSettings::margins), so that the same line is not answered
+    // alike in every game. The easy level always draws.
+    bool vary = true;
     // The most positions the search may visit, give or take a thousand; 0 for no limit. The easy
     // level, which visits a few hundred at most, ignores it.
     std::uint64_t maxNodes = 0;
@@ -46,7 +50,8 @@ struct SearchLimits {
 
 SearchLimits limitsFor(Level level);
 // The level's limits searching to exactly `depth` plies (1 and up) with time to spare, so that no
-// clock has a say: the same game gives the same answer on any machine, however loaded.
+// clock has a say: the same game gives the same answer on any machine, however loaded, and
+// whatever the seed, as they do not vary.
 SearchLimits limitsAtDepth(Level level, int depth);
 
 // What the last search did, for the benchmarks.

@@ -125,7 +125,7 @@ bool Search::iterate(RootTurns& root, int depth, SearchResult& result)
         }
         if (m_stopped)
             break;
-        t.score = score;
+        m_rootScores[i] = score;
         if (i == 0)
             firstDone = true;
         if (score > iterationScore) {
@@ -140,6 +140,10 @@ bool Search::iterate(RootTurns& root, int depth, SearchResult& result)
             result.best = iterationBest;
         return false;
     }
+    // The turns keep the scores of the last complete iteration only, so that they compare at one
+    // depth: an unfinished one would leave some a ply deeper than the rest.
+    for (std::size_t i = 0; i < root.turns.size(); ++i)
+        root.turns[i].score = m_rootScores[i];
     result.best = iterationBest;
     result.depth = depth;
     result.score = iterationScore;

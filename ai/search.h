@@ -16,7 +16,6 @@
 
 namespace mlyn {
 
-
 // What a search reads and updates, all held by the engine that runs it.
 struct SearchContext {
     const MoveGenerator& generator;
@@ -64,7 +63,8 @@ bool nearEndgames(const Position& p);
 class Search {
 public:
     // Searches the root turns one iteration deeper at a time, up to `maxDepth`, until the clock
-    // ends it; the best turn goes first after each iteration.
+    // ends it; the best turn goes first after each iteration. The turns' scores are the last
+    // complete iteration's: the best's exact, the others' upper bounds.
     SearchResult run(const SearchContext& context, const SearchClock& clock, RootTurns& root,
                      int maxDepth, int nextShare);
     // Searches one turn from `root` `depth` plies deep, its own ply included, with the full
@@ -72,6 +72,8 @@ public:
     // False, the turn's score left as it was, when the clock ended it first.
     bool scoreTurn(const SearchContext& context, const SearchClock& clock, const Position& root,
                    RootTurn& turn, int depth);
+    // The positions the last run or scoreTurn visited.
+    std::uint64_t nodes() const { return m_nodes; }
 
 private:
     static constexpr int CheckEvery = 1023;   // nodes between looks at the clock
@@ -96,6 +98,7 @@ private:
     std::array<std::array<Turn, MaxTurns>, MaxPly> m_turns{};
     std::array<std::array<int, MaxTurns>, MaxPly> m_scores{};
     std::array<std::uint64_t, MaxPly + 1> m_keys{};
+    std::array<int, MaxTurns> m_rootScores{}; // of the iteration under way
 };
 
 } // namespace mlyn

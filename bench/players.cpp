@@ -40,9 +40,10 @@ void MoveTimes::add(const MoveTimes& other)
 }
 
 EnginePlayer::EnginePlayer(Level level, double timeScale, int threads,
-                           const EngineSettings& settings)
+                           const EngineSettings& settings, bool vary)
     : m_engine(settings), m_limits(limitsFor(level))
 {
+    m_limits.vary = vary;
     m_limits.threads = threads;
     m_limits.time = moveTime(level, timeScale);
 }
@@ -115,22 +116,23 @@ std::vector<std::size_t> GreedyPlayer::favourites(const Game& game,
 std::optional<PlayerKind> playerKind(const std::string& name)
 {
     if (name == "random" || name == "greedy")
-        return PlayerKind{name, std::nullopt, {}};
+        return PlayerKind{name, std::nullopt, {}, true};
     // The hard level every change is measured against.
     if (name == "baseline")
-        return PlayerKind{name, Level::Hard, BaselineSettings};
+        return PlayerKind{name, Level::Hard, BaselineSettings, true};
     // Hard with the weights of the last tuning run, to measure them before they are adopted.
     if (name == "fitted")
-        return PlayerKind{name, Level::Hard, {.weights = FittedWeights}};
+        return PlayerKind{name, Level::Hard, {.weights = FittedWeights}, true};
     if (const auto level = levelFromName(name))
-        return PlayerKind{name, level, {}};
+        return PlayerKind{name, level, {}, true};
     return std::nullopt;
 }
 
 std::unique_ptr<Player> makePlayer(const PlayerKind& kind, double timeScale, int searchThreads)
 {
     if (kind.level)
-        return std::make_unique<EnginePlayer>(*kind.level, timeScale, searchThreads, kind.settings);
+        return std::make_unique<EnginePlayer>(*kind.level, timeScale, searchThreads, kind.settings,
+                                              kind.vary);
     if (kind.name == "random")
         return std::make_unique<RandomPlayer>();
     return std::make_unique<GreedyPlayer>();

@@ -45,7 +45,7 @@ public:
 class EnginePlayer : public Player {
 public:
     EnginePlayer(mlyn::Level level, double timeScale, int threads,
-                 const mlyn::EngineSettings& settings);
+                 const mlyn::EngineSettings& settings, bool vary = true);
     std::vector<int> turn(const mlyn::Game& game, std::span<const mlyn::GameState> history,
                           std::uint64_t seed) override;
     const mlyn::SearchInfo* lastSearch() const override { return &m_engine.lastSearch(); }
@@ -91,6 +91,7 @@ struct PlayerKind {
     std::string name;
     std::optional<mlyn::Level> level; // none for the random and the greedy player
     mlyn::EngineSettings settings;
+    bool vary = true; // SearchLimits::vary of an engine's searches
 };
 
 // The kind named easy, normal, hard, baseline, fitted, random or greedy; none for another name.

@@ -365,6 +365,8 @@ private slots:
     void easyDiffersFromHard();
     void easySeesSomeMillsAndOverlooksOthers_data();
     void easySeesSomeMillsAndOverlooksOthers();
+    void variesOnlyAmongNearEqualTurns_data();
+    void variesOnlyAmongNearEqualTurns();
     void stopSetBeforehandStillAnswers();
     void oneTurnIsAnsweredWithoutSearch();
     void chosenTurnsAreLegal();
@@ -592,16 +594,13 @@ void TestEngine::countsWhatTheEvaluationWeighs_data()
     QTest::addColumn<QString>("counts"); // blue's, then red's
     // 3 can step to 15 and close 13 14 15.
     QTest::newRow("a threat from a stone of a mill")
-        << "bbb ... r.. ... bb. ..r ... r.." << 19 << 5 << 3
-        << "mills 1 0, open 1 0, threats 1 0";
+        << "bbb ... r.. ... bb. ..r ... r.." << 19 << 5 << 3 << "mills 1 0, open 1 0, threats 1 0";
     QTest::newRow("the same threat from a stone outside a mill")
-        << ".bb ... r.. ... bb. ..r ... r.." << 19 << 4 << 3
-        << "mills 0 0, open 2 0, threats 1 0";
+        << ".bb ... r.. ... bb. ..r ... r.." << 19 << 4 << 3 << "mills 0 0, open 2 0, threats 1 0";
     QTest::newRow("the other side stands in the point")
-        << "bbb ... r.. ... bbr ..r ... ..." << 19 << 5 << 3
-        << "mills 1 0, open 0 0, threats 0 0";
-    QTest::newRow("no steps while placing") << "bbb ... r.. ... bb. ..r ... r.." << 8 << 9 << 9
-                                            << "mills 1 0, open 1 0, threats 0 0";
+        << "bbb ... r.. ... bbr ..r ... ..." << 19 << 5 << 3 << "mills 1 0, open 0 0, threats 0 0";
+    QTest::newRow("no steps while placing")
+        << "bbb ... r.. ... bb. ..r ... r.." << 8 << 9 << 9 << "mills 1 0, open 1 0, threats 0 0";
 }
 
 void TestEngine::countsWhatTheEvaluationWeighs()
@@ -617,8 +616,12 @@ void TestEngine::countsWhatTheEvaluationWeighs()
     const Evaluation evaluation(generator.topology());
     const EvaluationTerms e = evaluation.terms(generator.positionOf(g).position);
     QCOMPARE(QStringLiteral("mills %1 %2, open %3 %4, threats %5 %6")
-                 .arg(e.mills[0]).arg(e.mills[1]).arg(e.open[0]).arg(e.open[1])
-                 .arg(e.threats[0]).arg(e.threats[1]),
+                 .arg(e.mills[0])
+                 .arg(e.mills[1])
+                 .arg(e.open[0])
+                 .arg(e.open[1])
+                 .arg(e.threats[0])
+                 .arg(e.threats[1]),
              counts);
 }
 
@@ -731,6 +734,54 @@ void TestEngine::easySeesSomeMillsAndOverlooksOthers()
         QVERIFY2(seen > 0 && seen < Seeds, qPrintable(QString::number(seen)));
 }
 
+void TestEngine::variesOnlyAmongNearEqualTurns_data()
+{
+    QTest::addColumn<QString>("stones");
+    QTest::addColumn<int>("turn");
+    QTest::addColumn<int>("blue");
+    QTest::addColumn<int>("red");
+    QTest::addColumn<QList<int>>("start"); // the clicks every turn begins with; none if it varies
+    QTest::newRow("the first placement: many of one value")
+        << "... ... ... ... ... ... ... ..." << 0 << 9 << 9 << QList<int>{};
+    QTest::newRow("placing, blocks the mill about to close")
+        << "bb. ... r.. ... ... ... ..r ..b" << 5 << 9 << 9 << QList<int>{3};
+    QTest::newRow("placing, closes its mill before it is blocked")
+        << "bb. .r. ... r.. ... ... ... ..." << 4 << 9 << 9 << QList<int>{3};
+    QTest::newRow("moving, closes a mill that wins at once")
+        << "bb. ... ... ... ..b ... ... rrr" << 19 << 3 << 3 << QList<int>{15, 3};
+}
+
+// Normal and hard draw from the seed among the turns of nearly one value, the same turn for the
+// same seed, and never where one turn is clearly the best; a fixed depth gives one answer.
+void TestEngine::variesOnlyAmongNearEqualTurns()
+{
+    QFETCH(QString, stones);
+    QFETCH(int, turn);
+    QFETCH(int, blue);
+    QFETCH(int, red);
+    QFETCH(QList<int>, start);
+    NullView view;
+    const Game g = gameAt(view, standardBoard(), qPrintable(stones), turn, blue, red);
+    for (Level level : {Level::Normal, Level::Hard}) {
+        std::set<std::vector<int>> varied;
+        std::set<std::vector<int>> fixed;
+        for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+            SearchLimits limits = depthLimits(level, 4);
+            limits.seed = seed;
+            fixed.insert(Engine().chooseMove(g, limits));
+            limits.vary = true;
+            const std::vector<int> clicks = Engine().chooseMove(g, limits);
+            QCOMPARE(Engine().chooseMove(g, limits), clicks);
+            QVERIFY(clicks.size() >= static_cast<std::size_t>(start.size()));
+            QCOMPARE(QList<int>(clicks.begin(), clicks.begin() + start.size()), start);
+            varied.insert(clicks);
+        }
+        QCOMPARE(fixed.size(), std::size_t{1});
+        if (start.isEmpty())
+            QVERIFY2(varied.size() > 1, levelName(level));
+    }
+}
+
 void TestEngine::stopSetBeforehandStillAnswers()
 {
     NullView view;
@@ -823,7 +874,10 @@ void TestEngine::playsSolvedEndgamesExactly()
             gameAt(view, standardBoard(), qPrintable(stones), turn, blueStones, redStones);
         if (g.winner() != Empty || legalTurns(g).empty())
             continue;
-        const std::vector<int> clicks = engine.chooseMove(g, hard);
+        // A fresh seed each time: where the tables know, the level never varies.
+        SearchLimits seeded = hard;
+        seeded.seed = static_cast<std::uint64_t>(n + 1);
+        const std::vector<int> clicks = engine.chooseMove(g, seeded);
         const EndgameTables* tables = engine.endgameTables();
         QVERIFY(tables && tables->solved(blueStones, redStones));
         const MoveGenerator rules(g.A);
