@@ -50,6 +50,26 @@ bool runWithoutDisplay(QProcess& program, const QString& folder, const QStringLi
     return program.waitForFinished(60000);
 }
 
+// Runs the program as runWithoutDisplay does on a record: in `folder`, with the shipped board
+// under data/ when `board`, and `record` in game.mlyn unless it is null. The caller checks
+// QTest::currentTestFailed.
+void runOnRecord(QProcess& program, const QTemporaryDir& folder, const QStringList& arguments,
+                 const QByteArray& record, bool board)
+{
+    if (board) {
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("data")));
+        QVERIFY(QFile::copy(QStringLiteral(MLYN_DATA_DIR "/data.txt"),
+                            folder.filePath(QStringLiteral("data/data.txt"))));
+    }
+    if (!record.isNull()) {
+        QFile file(folder.filePath(QStringLiteral("game.mlyn")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(record);
+    }
+    QVERIFY(runWithoutDisplay(program, folder.path(), arguments));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+}
+
 } // namespace
 
 class TestComputer : public QObject {
@@ -347,19 +367,10 @@ void TestComputer::analyseARecord()
     QFETCH(QStringList, output);
     QFETCH(QString, error);
     QTemporaryDir folder;
-    if (board) {
-        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("data")));
-        QVERIFY(QFile::copy(QStringLiteral(MLYN_DATA_DIR "/data.txt"),
-                            folder.filePath(QStringLiteral("data/data.txt"))));
-    }
-    if (!record.isNull()) {
-        QFile file(folder.filePath(QStringLiteral("game.mlyn")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(record);
-    }
     QProcess program;
-    QVERIFY(runWithoutDisplay(program, folder.path(), arguments));
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    runOnRecord(program, folder, arguments, record, board);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(QString::fromLocal8Bit(program.readAllStandardError()), error);
     QCOMPARE(program.exitCode(), exitCode);
 
@@ -474,19 +485,10 @@ void TestComputer::reviewARecord()
     QFETCH(QString, output);
     QFETCH(QString, error);
     QTemporaryDir folder;
-    if (board) {
-        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("data")));
-        QVERIFY(QFile::copy(QStringLiteral(MLYN_DATA_DIR "/data.txt"),
-                            folder.filePath(QStringLiteral("data/data.txt"))));
-    }
-    if (!record.isNull()) {
-        QFile file(folder.filePath(QStringLiteral("game.mlyn")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(record);
-    }
     QProcess program;
-    QVERIFY(runWithoutDisplay(program, folder.path(), arguments));
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    runOnRecord(program, folder, arguments, record, board);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(QString::fromLocal8Bit(program.readAllStandardError()), error);
     QCOMPARE(program.exitCode(), exitCode);
     QCOMPARE(QString::fromLocal8Bit(program.readAllStandardOutput()), output);

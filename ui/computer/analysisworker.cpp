@@ -2,10 +2,10 @@
 
 #include "endgame/endgametables.h"
 #include "endgame/tablefile.h"
+#include "guard.h"
 #include "nullview.h"
 
 #include <chrono>
-#include <exception>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -100,8 +100,7 @@ void AnalysisWorker::run(const std::shared_ptr<Job>& job)
     // Analyses asked for and superseded before their turn came are skipped.
     if (job->stop)
         return;
-    std::string what;
-    try {
+    const std::optional<std::string> failure = failureOf([&] {
         const int stones = endgameStonesWanted(job->match);
         if (stones > 0 && !prepareTables(*job, stones))
             return;
@@ -112,17 +111,14 @@ void AnalysisWorker::run(const std::shared_ptr<Job>& job)
             report(job, turns);
         };
         mlyn::analyse(job->match, limits, stones > 0 ? m_tables.get() : nullptr);
+    });
+    if (!failure)
         return;
-    } catch (const std::exception& e) {
-        // With memory still short the words may not fit; that it failed is what counts.
-        try {
-            what = e.what();
-        } catch (...) {
-        }
-    } catch (...) {
-    }
     QMetaObject::invokeMethod(
-        this, [this, job, what] { emit failed(job->generation, QString::fromStdString(what)); },
+        this,
+        [this, job, what = *failure] {
+            emit failed(job->generation, QString::fromStdString(what));
+        },
         Qt::QueuedConnection);
 }
 

@@ -1,12 +1,13 @@
 #include "gamereview.h"
 
+#include "guard.h"
 #include "nullview.h"
 #include "review.h"
 #include "texts.h"
 
 #include <QProgressDialog>
 #include <atomic>
-#include <exception>
+#include <optional>
 #include <string>
 
 namespace mlyn {
@@ -53,8 +54,6 @@ void GameReview::start(const Match& match)
         m_worker.get(),
         [this, job, perTurn] {
             Review result;
-            bool failed = false;
-            std::string what;
             ReviewLimits limits;
             limits.time = perTurn;
             limits.stop = &job->stop;
@@ -68,27 +67,18 @@ void GameReview::start(const Match& match)
                     },
                     Qt::QueuedConnection);
             };
-            try {
-                result = review(job->match, limits);
-            } catch (const std::exception& e) {
-                failed = true;
-                try {
-                    what = e.what();
-                } catch (...) {
-                }
-            } catch (...) {
-                failed = true;
-            }
+            const std::optional<std::string> failure =
+                failureOf([&] { result = review(job->match, limits); });
             QMetaObject::invokeMethod(
                 this,
-                [this, job, notes = std::move(result.notes), reviewed = result.turns.size(), failed,
-                 what] {
+                [this, job, notes = std::move(result.notes), reviewed = result.turns.size(),
+                 failure] {
                     // A review dropped, or superseded, says nothing.
                     if (m_job != job)
                         return;
                     end();
-                    if (failed)
-                        emit this->failed(QString::fromStdString(what));
+                    if (failure)
+                        emit failed(QString::fromStdString(*failure));
                     else
                         emit finished(notes, reviewed);
                 },

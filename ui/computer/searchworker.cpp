@@ -1,9 +1,11 @@
 #include "searchworker.h"
 
+#include "guard.h"
+
 #include "nullview.h"
 
 #include <atomic>
-#include <exception>
+#include <optional>
 #include <string>
 
 namespace mlyn {
@@ -61,28 +63,16 @@ void SearchWorker::think(const Game& game, std::vector<GameState> history,
         m_worker.get(),
         [this, job] {
             std::vector<int> points;
-            bool failed = false;
-            std::string what;
-            try {
-                points = m_chooser(job->game, job->limits, job->history);
-            } catch (const std::exception& e) {
-                failed = true;
-                // With memory still short the words may not fit; that it failed is what counts.
-                try {
-                    what = e.what();
-                } catch (...) {
-                }
-            } catch (...) {
-                failed = true;
-            }
+            const std::optional<std::string> failure =
+                failureOf([&] { points = m_chooser(job->game, job->limits, job->history); });
             // The thread goes on serving searches; the one who asked decides what a failure means.
             QMetaObject::invokeMethod(
                 this,
-                [this, job, points, failed, what] {
+                [this, job, points, failure] {
                     if (m_job == job)
                         m_job.reset();
-                    if (failed)
-                        emit searchFailed(job->generation, QString::fromStdString(what));
+                    if (failure)
+                        emit searchFailed(job->generation, QString::fromStdString(*failure));
                     else
                         emit moveChosen(job->generation, points);
                 },

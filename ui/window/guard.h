@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <exception>
+#include <optional>
+#include <string>
 #include <type_traits>
 
 namespace mlyn {
@@ -23,6 +25,23 @@ template <class Report, class Handler> auto guard(Report report, Handler handler
             report(QStringLiteral("Unknown error"));
         }
     };
+}
+
+// Runs work on a worker thread, whose event loop must go on serving: why it threw, or nothing when
+// it did not. Out of memory the words may not fit; that it failed is what counts.
+template <class Work> std::optional<std::string> failureOf(Work&& work) noexcept
+{
+    try {
+        work();
+        return std::nullopt;
+    } catch (const std::exception& e) {
+        try {
+            return std::string(e.what());
+        } catch (...) {
+        }
+    } catch (...) {
+    }
+    return std::string();
 }
 
 } // namespace mlyn
