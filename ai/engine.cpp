@@ -216,9 +216,14 @@ std::vector<int> Engine::Impl::choose(const Game& game, const SearchLimits& limi
     // A turn of an unfinished iteration that beat the last complete one's best is played as it is.
     if (!vary || result.depth == 0 || result.best != root.turns[0].turn)
         return answer(result.best);
+    // The rivals' scores come out of the same node budget, which the search may have spent.
+    if (limits.maxNodes != 0 && result.nodes >= limits.maxNodes)
+        return answer(result.best);
+    const SearchClock rest =
+        clock.withNodeBudget(limits.maxNodes == 0 ? 0 : limits.maxNodes - result.nodes);
     const int margin = p.placing() ? settings.margins.placing : settings.margins.moving;
     const VariedTurn varied =
-        variedTurn(search, context, clock, root, result.depth, margin, limits.seed);
+        variedTurn(search, context, rest, root, result.depth, margin, limits.seed);
     info.nodes += varied.nodes;
     return answer(varied.turn);
 }

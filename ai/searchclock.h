@@ -39,6 +39,15 @@ public:
     {
         return Clock::now() - m_begin > m_time * sharePercent / 100;
     }
+    std::uint64_t maxNodes() const { return m_maxNodes; }
+    // The same clock with another node budget, 0 for none: for searches that share what one
+    // search left of it.
+    SearchClock withNodeBudget(std::uint64_t maxNodes) const
+    {
+        SearchClock clock = *this;
+        clock.m_maxNodes = maxNodes;
+        return clock;
+    }
     Clock::time_point begin() const { return m_begin; }
     std::chrono::milliseconds time() const { return m_time; }
     std::chrono::microseconds elapsed() const

@@ -36,9 +36,16 @@ VariedTurn variedTurn(Search& search, const SearchContext& context, const Search
                      [](const RootTurn& a, const RootTurn& b) { return a.score > b.score; });
     rivals.resize(std::min(rivals.size(), MostRivals));
     for (RootTurn& rival : rivals) {
-        if (clock.expired(0))
+        // The rivals share the node budget: each search counts its own nodes from none.
+        SearchClock left = clock;
+        if (clock.maxNodes() != 0) {
+            if (chosen.nodes >= clock.maxNodes())
+                break;
+            left = clock.withNodeBudget(clock.maxNodes() - chosen.nodes);
+        }
+        if (left.expired(0))
             break;
-        const bool done = search.scoreTurn(context, clock, root.start.position, rival, depth);
+        const bool done = search.scoreTurn(context, left, root.start.position, rival, depth);
         chosen.nodes += search.nodes();
         if (!done)
             break;
