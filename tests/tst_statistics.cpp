@@ -101,6 +101,8 @@ private slots:
     void nameInRecordAndMoveList();
     void newNameInTheGameInPlay_data();
     void newNameInTheGameInPlay();
+    void computerNamedByItsLevel_data();
+    void computerNamedByItsLevel();
     void countedOnceThroughTakeBackAndRedo();
     void countedOnceAfterTakingUp();
     void notCountedWhenAbandoned_data();
@@ -287,6 +289,34 @@ void TestStatistics::newNameInTheGameInPlay()
     QCOMPARE(match.form.Computer->Moves->heading(), heading);
     const QString kept = heading.section(QLatin1Char(' '), 0, 0);
     QVERIFY(readAll(match.data.keptGame()).contains("[Blue \"" + kept.toUtf8() + "\"]\n"));
+}
+
+void TestStatistics::computerNamedByItsLevel_data()
+{
+    QTest::addColumn<QString>("red"); // as the record opened names the computer's colour
+    QTest::addColumn<QString>("renamed");
+    QTest::newRow("kept at easy") << "Mlyn easy"
+                                  << "Mlyn hard";
+    QTest::newRow("another program") << "Mlyn easy 2"
+                                     << "Mlyn easy 2";
+}
+
+// A game kept at one level and played on at another names the computer by the level it plays at;
+// a name the computer would not give itself stays.
+void TestStatistics::computerNamedByItsLevel()
+{
+    QFETCH(QString, red);
+    QFETCH(QString, renamed);
+    mlyn::storeName(QStringLiteral("Anna"));
+    ComputerWindow match;
+    match.start(Red);
+    match.form.openGame("[Red \"" + red.toUtf8() + "\"]\n[Level \"easy\"]\n\n1. d6 b4",
+                        QStringLiteral("x.mlyn"), Red, {});
+    WAIT_FOR_PERSON(match);
+    QCOMPARE(match.form.Computer->Moves->heading(), QStringLiteral("Anna – ") + red);
+    match.form.Computer->Menu->level[2]->trigger();
+    QCOMPARE(match.form.Computer->Moves->heading(), QStringLiteral("Anna – ") + renamed);
+    QVERIFY(readAll(match.data.keptGame()).contains("[Red \"" + renamed.toUtf8() + "\"]\n"));
 }
 
 // A game that ended is counted once, however often its end is taken back and played or redone.

@@ -373,6 +373,8 @@ void ComputerGame::setLevel(Level level)
     m_opponent.setLevel(level);
     m_menu.show(level, computerColour());
     storeLevel(level);
+    // The computer's name in the heading and the record says its level.
+    emit turnsChanged();
     keep();
 }
 

@@ -10,6 +10,15 @@ std::string_view tagOf(const Tags& tags, std::string_view name)
     return found == tags.end() ? std::string_view() : std::string_view(found->second);
 }
 
+// How the computer names itself in a record, followed by its level.
+constexpr std::string_view ProgramName = "Mlyn ";
+
+bool computerAtSomeLevel(std::string_view player)
+{
+    return player.starts_with(ProgramName) &&
+           levelFromName(player.substr(ProgramName.size())).has_value();
+}
+
 } // namespace
 
 GameRecord computerRecord(const Match& match, int computerColour, Level level,
@@ -18,9 +27,12 @@ GameRecord computerRecord(const Match& match, int computerColour, Level level,
     GameRecord record = recordOf(match.state());
     for (const int colour : {Blue, Red}) {
         const std::string_view name = colour == Blue ? "Blue" : "Red";
-        if (record.tag(name).empty())
-            record.setTag(name, colour == computerColour ? "Mlyn " + std::string(levelName(level))
-                                                         : person);
+        const std::string given = record.tag(name);
+        // A game taken up at another level than it was kept with is played on by this one.
+        if (colour == computerColour && (given.empty() || computerAtSomeLevel(given)))
+            record.setTag(name, std::string(ProgramName) + levelName(level));
+        else if (given.empty())
+            record.setTag(name, person);
     }
     record.setTag("Level", levelName(level));
     record.setTag("Computer", computerColour == Blue ? "blue" : "red");

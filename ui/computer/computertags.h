@@ -10,7 +10,8 @@ namespace mlyn {
 
 // The record of a match against the computer, as Save writes it: its tags and the position it
 // began from, with the players where it names none (the computer as "Mlyn <level>", the person as
-// `person`), the Level and Computer tags, and the Result.
+// `person`), the Level and Computer tags, and the Result. The computer's name follows the level it
+// plays at now.
 GameRecord computerRecord(const Match& match, int computerColour, Level level,
                           const std::string& person);
 // The colour and level a record's Computer and Level tags name; none where they name none.
