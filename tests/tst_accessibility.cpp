@@ -15,16 +15,6 @@ using namespace testing;
 
 namespace {
 
-void switchLanguage(TForm1& form, const QString& code)
-{
-    form.MenuItem4->trigger();
-    (code == "sk"   ? form.RadioButton1
-     : code == "en" ? form.RadioButton2
-                    : form.RadioButton3)
-        ->setChecked(true);
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
-}
-
 QAccessibleInterface* accessible(QObject* object)
 {
     QAccessibleInterface* interface = QAccessible::queryAccessibleInterface(object);

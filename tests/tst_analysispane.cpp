@@ -72,16 +72,6 @@ void open(ComputerWindow& match, const QByteArray& record, int computer)
     QVERIFY(match.boxes.messages.isEmpty());
 }
 
-void switchLanguage(TForm1& form, const QString& LANG)
-{
-    form.MenuItem4->trigger();
-    (LANG == QLatin1String("en")   ? form.RadioButton2
-     : LANG == QLatin1String("de") ? form.RadioButton3
-                                   : form.RadioButton1)
-        ->setChecked(true);
-    form.Button1->click();
-}
-
 QString text(ComputerText t, const char* LANG) { return mlyn::computerText(t, LANG); }
 
 } // namespace

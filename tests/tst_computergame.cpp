@@ -96,16 +96,6 @@ QString boardDescription(TForm1& form)
     return QAccessible::queryAccessibleInterface(form.Image1)->text(QAccessible::Description);
 }
 
-void switchLanguage(TForm1& form, const QString& LANG)
-{
-    form.MenuItem4->trigger();
-    (LANG == QLatin1String("en")   ? form.RadioButton2
-     : LANG == QLatin1String("de") ? form.RadioButton3
-                                   : form.RadioButton1)
-        ->setChecked(true);
-    form.Button1->click();
-}
-
 // A position to start from, "board/turn/blue/red"; empty for a new game.
 void setStart(TForm1& form, const QString& start)
 {

@@ -45,14 +45,6 @@ ImageControl* computerPageOf(TForm1& form, const QString& code)
     return form.Computer->ComputerHelp[columnOf(code)];
 }
 
-void switchLanguage(TForm1& form, const QString& code)
-{
-    form.MenuItem4->trigger();
-    (code == "sk" ? form.RadioButton1 : code == "en" ? form.RadioButton2 : form.RadioButton3)
-        ->setChecked(true);
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
-}
-
 // The first row of each run of rows holding black pixels.
 QList<int> inkRuns(const QImage& page)
 {

@@ -64,16 +64,6 @@ QAccessibleInterface* focusedPoint(TForm1& form)
     return QAccessible::queryAccessibleInterface(form.Image1)->focusChild();
 }
 
-void switchLanguage(TForm1& form, const char* LANG)
-{
-    form.MenuItem4->trigger();
-    (QLatin1String(LANG) == "en"   ? form.RadioButton2
-     : QLatin1String(LANG) == "de" ? form.RadioButton3
-                                   : form.RadioButton1)
-        ->setChecked(true);
-    form.Button1->click();
-}
-
 } // namespace
 
 class TestKeyboard : public QObject {
@@ -197,7 +187,7 @@ void TestKeyboard::pointsAsAReaderHearsThem()
     match.form.openGame(QByteArray(WonGame).left(QByteArray(WonGame).indexOf(" 10.")),
                         QStringLiteral("x"), mlyn::Empty, {});
     WAIT_FOR_PERSON(match);
-    switchLanguage(match.form, LANG.toLatin1());
+    switchLanguage(match.form, LANG);
     activate(match.form);
     match.form.Image1->setFocus();
     press(match.form.Image1, keys);

@@ -57,16 +57,6 @@ void winLastTurn(TForm1& form)
     QCOMPARE(form.Memo1->toPlainText(), mlyn::messageText(mlyn::Message::BlueWins, form.LANG));
 }
 
-void switchLanguage(TForm1& form, const QString& LANG)
-{
-    form.MenuItem4->trigger();
-    (LANG == QLatin1String("en")   ? form.RadioButton2
-     : LANG == QLatin1String("de") ? form.RadioButton3
-                                   : form.RadioButton1)
-        ->setChecked(true);
-    form.Button1->click();
-}
-
 // The cells of the statistics dialog's table, a line a row, the headers first.
 QStringList tableOf(QDialog& dialog)
 {

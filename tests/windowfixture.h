@@ -6,6 +6,8 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
@@ -122,6 +124,17 @@ private:
     QByteArray m_previousData;
     bool m_hadData;
 };
+
+// Switches the window's language as a person would: the Language menu, a choice, OK.
+inline void switchLanguage(mlyn::TForm1& form, const QString& code)
+{
+    form.MenuItem4->trigger();
+    (code == QLatin1String("en")   ? form.RadioButton2
+     : code == QLatin1String("de") ? form.RadioButton3
+                                   : form.RadioButton1)
+        ->setChecked(true);
+    form.Button1->click();
+}
 
 // The centre of a point on the board surface.
 inline QPoint centreOf(const mlyn::TForm1& form, int point)
