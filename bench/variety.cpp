@@ -3,11 +3,13 @@
 // levels with it off and on, on the same seeds, with each score's 95 % interval.
 //   mlyn_variety [--games N] [--openings-time-scale X] [--hard-normal N] [--normal-easy N]
 //                [--time-scale X] [--seed N]
-//                [--threads N] [--margins PLACING,MOVING] [--no-openings] [--no-hard-openings]
+//                [--threads N] [--margins PLACING,MOVING[,PLACEMENTS]] [--no-openings]
+//                [--no-hard-openings]
 //                [--no-strength]
-//                [--head-to-head N]
+//                [--head-to-head N] [--level normal|hard]
 #include "board.h"
 #include "dataerror.h"
+#include "engine.h"
 #include "matchrunner.h"
 #include "players.h"
 #include "texttable.h"
@@ -18,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -44,6 +47,7 @@ struct Options {
     bool hardOpenings = true;
     bool strength = true;
     int headToHead = 0; // games of each level varied against itself fixed
+    std::vector<Level> headToHeadLevels{Level::Normal, Level::Hard};
 };
 
 [[noreturn]] void usage(const char* problem)
@@ -52,7 +56,9 @@ struct Options {
         stderr,
         "mlyn_variety: %s\noptions: --games N (of the openings), --hard-normal N,\n"
         "  --normal-easy N (games of the matches), --time-scale X, --seed N, --threads N,\n"
-        "  --margins PLACING,MOVING (hundredths of a stone), --no-strength\n",
+        "  --margins PLACING,MOVING[,PLACEMENTS] (hundredths of a stone; the placements\n"
+        "  from the first with PLACING), --no-strength,\n"
+        "  --head-to-head N (games of each level varied against itself fixed), --level L\n",
         problem);
     std::exit(2);
 }
@@ -75,9 +81,15 @@ Options parse(int argc, char* argv[])
         char* end = nullptr;
         const double number = std::strtod(value, &end);
         const bool numeric = end != value && *end == '\0' && number > 0;
-        if (name == "--margins") {
-            if (std::sscanf(value, "%d,%d", &o.margins.placing, &o.margins.moving) != 2 ||
-                o.margins.placing < 0 || o.margins.moving < 0)
+        if (name == "--level") {
+            const std::optional<Level> level = levelFromName(value);
+            if (!level || *level == Level::Easy)
+                usage("the head-to-head's level is normal or hard");
+            o.headToHeadLevels = {*level};
+        } else if (name == "--margins") {
+            if (std::sscanf(value, "%d,%d,%d", &o.margins.placing, &o.margins.moving,
+                            &o.margins.placingTurns) < 2 ||
+                o.margins.placing < 0 || o.margins.moving < 0 || o.margins.placingTurns < 0)
                 usage("bad margins");
         } else if (!numeric) {
             usage(("bad value for " + name).c_str());
@@ -289,7 +301,7 @@ void printHeadToHead(const Options& o, const Board& board)
     std::puts("");
     std::vector<std::vector<std::string>> heads{
         {"Pairing (for the first)", "Games", "W-L-D", "score (95 %)"}};
-    for (Level level : {Level::Normal, Level::Hard}) {
+    for (Level level : o.headToHeadLevels) {
         PlayerKind varied = kind(level, true, o.margins);
         varied.name += " varied";
         PlayerKind fixed = kind(level, false, o.margins);
@@ -315,9 +327,9 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "mlyn_variety: %s: %s\n", o.match.board.c_str(), e.what());
         return EXIT_FAILURE;
     }
-    std::printf("Variety of the levels: margins %d (placing) and %d (moving) hundredths of a "
-                "stone; levels' time x%g; seed %llu; %d games at a time\n\n",
-                o.margins.placing, o.margins.moving, o.match.timeScale,
+    std::printf("Variety of the levels: margins %d (the first %d placements) and %d (the rest) "
+                "hundredths of a stone; levels' time x%g; seed %llu; %d games at a time\n\n",
+                o.margins.placing, o.margins.placingTurns, o.margins.moving, o.match.timeScale,
                 static_cast<unsigned long long>(o.match.seed), o.match.threads);
 
     if (o.openings)
