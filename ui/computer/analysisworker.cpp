@@ -3,7 +3,7 @@
 #include "endgame/endgametables.h"
 #include "endgame/tablefile.h"
 #include "guard.h"
-#include "nullview.h"
+#include "matchcopy.h"
 
 #include <chrono>
 #include <mutex>
@@ -36,18 +36,9 @@ void lowerThisThreadsPriority()
 } // namespace
 
 struct AnalysisWorker::Job {
-    Job(const Match& original, std::uint64_t gen)
-        : game(original.game(), view), match(game), generation(gen)
-    {
-        match.install(original.state());
-    }
-    Job(const Job&) = delete;
-    Job& operator=(const Job&) = delete;
+    Job(const Match& original, std::uint64_t gen) : copy(original), generation(gen) {}
 
-    // The worker's own copies, so that it never touches the window's game or view.
-    NullView view;
-    Game game;
-    Match match;
+    MatchCopy copy;
     std::uint64_t generation;
     std::atomic<bool> stop{false};
 
@@ -101,7 +92,7 @@ void AnalysisWorker::run(const std::shared_ptr<Job>& job)
     if (job->stop)
         return;
     const std::optional<std::string> failure = failureOf([&] {
-        const int stones = endgameStonesWanted(job->match);
+        const int stones = endgameStonesWanted(job->copy.match);
         if (stones > 0 && !prepareTables(*job, stones))
             return;
         AnalysisLimits limits;
@@ -110,7 +101,7 @@ void AnalysisWorker::run(const std::shared_ptr<Job>& job)
         limits.onDepth = [this, job](const std::vector<AnalysedTurn>& turns) {
             report(job, turns);
         };
-        mlyn::analyse(job->match, limits, stones > 0 ? m_tables.get() : nullptr);
+        mlyn::analyse(job->copy.match, limits, stones > 0 ? m_tables.get() : nullptr);
     });
     if (!failure)
         return;
@@ -124,7 +115,7 @@ void AnalysisWorker::run(const std::shared_ptr<Job>& job)
 
 bool AnalysisWorker::prepareTables(Job& job, int stones)
 {
-    const Topology shape = topologyOf(job.game.A);
+    const Topology shape = topologyOf(job.copy.game.A);
     if (!m_tables || !sameShape(shape, m_tablesShape)) {
         m_tables = std::make_unique<EndgameTables>(shape, endgameCacheFolder());
         m_tablesShape = shape;

@@ -1,7 +1,7 @@
 #include "gamereview.h"
 
 #include "guard.h"
-#include "nullview.h"
+#include "matchcopy.h"
 #include "review.h"
 #include "texts.h"
 
@@ -13,17 +13,9 @@
 namespace mlyn {
 
 struct GameReview::Job {
-    explicit Job(const Match& original) : game(original.game(), view), match(game)
-    {
-        match.install(original.state());
-    }
-    Job(const Job&) = delete;
-    Job& operator=(const Job&) = delete;
+    explicit Job(const Match& original) : copy(original) {}
 
-    // The worker's own copy of the match, so that it never touches the window's game.
-    NullView view;
-    Game game;
-    Match match;
+    MatchCopy copy;
     std::atomic<bool> stop{false};
 };
 
@@ -68,7 +60,7 @@ void GameReview::start(const Match& match)
                     Qt::QueuedConnection);
             };
             const std::optional<std::string> failure =
-                failureOf([&] { result = review(job->match, limits); });
+                failureOf([&] { result = review(job->copy.match, limits); });
             QMetaObject::invokeMethod(
                 this,
                 [this, job, notes = std::move(result.notes), reviewed = result.turns.size(),

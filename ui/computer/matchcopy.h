@@ -1,0 +1,24 @@
+#pragma once
+
+#include "match.h"
+#include "nullview.h"
+
+namespace mlyn {
+
+// A worker thread's own copy of a match, with a game of its own that reaches no screen, so that
+// it never touches the window's game or view while the window goes on.
+struct MatchCopy {
+    explicit MatchCopy(const Match& original) : game(original.game(), view), match(game)
+    {
+        match.install(original.state());
+    }
+    MatchCopy(const MatchCopy&) = delete;
+    MatchCopy& operator=(const MatchCopy&) = delete;
+
+    // In this order: the game reports to the view, the match plays on the game.
+    NullView view;
+    Game game;
+    Match match;
+};
+
+} // namespace mlyn
