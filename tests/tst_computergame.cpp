@@ -140,6 +140,8 @@ private slots:
     void hint_data();
     void hint();
     void hintOnTheComputersTurn();
+    void hintAndReviewWhenTheyCanAct_data();
+    void hintAndReviewWhenTheyCanAct();
     void draws_data();
     void draws();
     void endReasons_data();
@@ -580,6 +582,64 @@ void TestComputerGame::hintOnTheComputersTurn()
     QCOMPARE(match.searches(), 1);
     QCOMPARE(match.stoppedSearches(), 0);
     QVERIFY(!match.form.hintShown());
+}
+
+namespace {
+enum class Moment { Start, PersonsTurn, ComputerThinks, ComputerWaitsToShow, End, FailedSearch };
+}
+
+void TestComputerGame::hintAndReviewWhenTheyCanAct_data()
+{
+    QTest::addColumn<int>("row"); // a Moment
+    QTest::addColumn<bool>("hint");
+    QTest::addColumn<bool>("review");
+    QTest::newRow("the start: nothing to review") << int(Moment::Start) << true << false;
+    QTest::newRow("the person's turn") << int(Moment::PersonsTurn) << true << true;
+    // Its move would drop a review at once, and the board is not the person's to be hinted.
+    QTest::newRow("the computer thinks") << int(Moment::ComputerThinks) << false << false;
+    QTest::newRow("the computer's move waits to show")
+        << int(Moment::ComputerWaitsToShow) << false << false;
+    QTest::newRow("after the end: no turn to hint") << int(Moment::End) << false << true;
+    // The person plays both sides, which no hint serves, and may review them.
+    QTest::newRow("after a failed search") << int(Moment::FailedSearch) << false << true;
+}
+
+// Hint and Review game are greyed out wherever they would do nothing, or be dropped at once.
+void TestComputerGame::hintAndReviewWhenTheyCanAct()
+{
+    QFETCH(int, row);
+    const auto moment = Moment(row);
+    QFETCH(bool, hint);
+    QFETCH(bool, review);
+    ComputerWindow match;
+    match.computer->fail = moment == Moment::FailedSearch;
+    match.computer->hold(moment == Moment::ComputerThinks);
+    match.computer->add({5});
+    match.start(Red, moment == Moment::ComputerWaitsToShow ? 30s : 0ms);
+    WAIT_FOR_PERSON(match);
+    if (moment == Moment::End) {
+        match.form.openGame(WonGame, QStringLiteral("won.mlyn"), mlyn::Empty, {});
+        QVERIFY(match.form.game.hasBoard());
+    } else if (moment != Moment::Start) {
+        clickPoint(match.form, 1);
+        if (moment == Moment::PersonsTurn)
+            WAIT_FOR_PERSON(match);
+        else if (moment == Moment::FailedSearch)
+            QTRY_COMPARE(match.boxes.messages.size(), 1);
+        else
+            QTRY_COMPARE(match.searches(), 1);
+    }
+    if (moment == Moment::ComputerWaitsToShow) {
+        const auto answers = [&] {
+            std::lock_guard lock(match.computer->mutex);
+            return match.computer->answers.size();
+        };
+        QTRY_COMPARE(answers(), std::size_t(1));
+        QTest::qWait(50); // for the answer to come to the window's thread
+    }
+    const mlyn::ComputerMenu& menu = *match.form.Computer->Menu;
+    QCOMPARE(menu.hint->isEnabled(), hint);
+    QCOMPARE(menu.review->isEnabled(), review);
 }
 
 void TestComputerGame::draws_data()

@@ -9,6 +9,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSettings>
 #include <QtTest>
 
@@ -96,6 +97,8 @@ private slots:
     void twoWindowsKeepTwoGames();
     void reviewMarksWhereTheGameWasLost();
     void reviewStopsAndIsDropped();
+    void reviewBoxStandsBesideTheWindow_data();
+    void reviewBoxStandsBesideTheWindow();
 
 private:
     QTemporaryDir m_config; // stands for the user's configuration folder
@@ -683,6 +686,52 @@ void TestComputerRecord::reviewStopsAndIsDropped()
     QVERIFY(!progress->isVisible());
     QTest::qWait(1200);
     QCOMPARE(moves.toPlainText(), before);
+}
+
+// The box that counts the review's turns stands beside the window, on the screen, never over the
+// board: right of the window, or left of it where the screen has no room on the right. The screen
+// is Full HD (tests/widescreen.json), which has room for the box beside the window on either side.
+void TestComputerRecord::reviewBoxStandsBesideTheWindow_data()
+{
+    // The window at the screen's left edge (0), at its right edge (1), or mostly below it (2).
+    QTest::addColumn<int>("where");
+    QTest::addColumn<bool>("right"); // whether the box is right of it
+    QTest::newRow("room on the right") << 0 << true;
+    QTest::newRow("only the left has room") << 1 << false;
+    QTest::newRow("the window below the screen's edge") << 2 << true;
+}
+
+void TestComputerRecord::reviewBoxStandsBesideTheWindow()
+{
+    QFETCH(int, where);
+    QFETCH(bool, right);
+    ComputerWindow match;
+    match.start(Red);
+    match.form.openGame(beforeTheEnd(), QStringLiteral("won.mlyn"), mlyn::Empty, {});
+    WAIT_FOR_PERSON(match);
+    QCoreApplication::processEvents(); // the window widened for the move list
+    const QRect screen = match.form.screen()->availableGeometry();
+    const QSize size = match.form.frameGeometry().size();
+    QVERIFY2(screen.width() >= size.width() + 600,
+             "needs the wide screen of tests/widescreen.json");
+    const QPoint corners[] = {screen.topLeft(), QPoint(screen.right() + 1 - size.width(), 0),
+                              QPoint(0, screen.bottom() + 1 - 60)};
+    match.form.move(corners[where]);
+    QTRY_COMPARE(match.form.frameGeometry().topLeft(), corners[where]);
+
+    match.form.Computer->Menu->review->trigger();
+    auto* progress = match.form.findChild<QProgressDialog*>();
+    QVERIFY(progress && progress->isVisible());
+    QTest::qWait(50); // whatever the platform does to a window shown
+    const QRect box = progress->frameGeometry();
+    const QRect frame = match.form.frameGeometry();
+    const QRect board(match.form.Image1->mapToGlobal(QPoint(0, 0)), match.form.Image1->size());
+    QVERIFY(!box.intersects(board));
+    QVERIFY(!box.intersects(frame));
+    QVERIFY(screen.contains(box));
+    QCOMPARE(box.left() > frame.right(), right);
+    QCOMPARE(box.right() < frame.left(), !right);
+    progress->cancel();
 }
 
 QTEST_MAIN(TestComputerRecord)

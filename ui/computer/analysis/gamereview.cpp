@@ -6,6 +6,8 @@
 #include "texts.h"
 
 #include <QProgressDialog>
+#include <QScreen>
+#include <algorithm>
 #include <atomic>
 #include <optional>
 #include <string>
@@ -115,12 +117,46 @@ void GameReview::showProgress(std::size_t done, std::size_t total)
                 m_progress->hide();
         });
     }
+    const bool shown = m_progress->isVisible();
     m_progress->setWindowTitle(computerText(ComputerText::ReviewGame, LANG));
     m_progress->setCancelButtonText(computerText(ComputerText::ReviewStop, LANG));
+    m_progress->setLabelText(computerText(ComputerText::ReviewProgress, LANG).arg(done).arg(total));
+    // Before setValue, which shows the box at once.
+    if (!shown)
+        placeBesideWindow();
     m_progress->setMaximum(int(total));
     m_progress->setValue(int(done));
-    m_progress->setLabelText(computerText(ComputerText::ReviewProgress, LANG).arg(done).arg(total));
     m_progress->show();
+}
+
+// A dialog not moved is centred over its parent, on the board, wherever no window manager places
+// it (under Xvfb, for one); so the box is moved itself, right of the window's frame, or left of it
+// when the screen has no room on the right, or else on the side with more room, kept on the screen.
+void GameReview::placeBesideWindow()
+{
+    const QWidget& window = *m_window.window();
+    const QRect frame = window.frameGeometry();
+    const QScreen* screen = window.screen();
+    const QRect available = screen ? screen->availableGeometry() : frame;
+    // The box's frame, not yet known before it shows, taken to be as wide as the window's.
+    const QRect inner = window.geometry();
+    const QSize box = m_progress->sizeHint() +
+                      QSize(frame.width() - inner.width(), frame.height() - inner.height());
+    constexpr int gap = 8;
+    const int right = frame.right() + 1 + gap;
+    const int left = frame.left() - gap - box.width();
+    int x = right;
+    if (right + box.width() > available.right() + 1) {
+        if (left >= available.left())
+            x = left;
+        else if (available.right() - frame.right() >= frame.left() - available.left())
+            x = available.right() + 1 - box.width();
+        else
+            x = available.left();
+    }
+    const int y = std::clamp(frame.top(), available.top(),
+                             std::max(available.top(), available.bottom() + 1 - box.height()));
+    m_progress->move(x, y);
 }
 
 } // namespace mlyn

@@ -48,6 +48,7 @@ signals:
 private:
     struct Job;
     void showProgress(std::size_t done, std::size_t total);
+    void placeBesideWindow();
     void end();
 
     QWidget& m_window;

@@ -83,12 +83,12 @@ void ComputerGame::start()
     m_opponent.setColour(m_chosenColour);
     m_menu.show(level(), m_chosenColour);
     setMarks(std::nullopt, std::nullopt);
-    updateMenu();
     emit turnsChanged();
     // Only a position set up by hand can be over before its first turn.
     if (m_match.over())
         announceEnd();
     m_opponent.restart();
+    updateMenu();
 }
 
 void ComputerGame::personClicked(int x, int y)
@@ -185,7 +185,10 @@ void ComputerGame::updateMenu()
 {
     m_menu.takeBack->setEnabled(m_match.canTakeBack(person()));
     m_menu.redo->setEnabled(m_match.canRedo());
-    m_menu.review->setEnabled(!m_match.turns().empty() && !m_review.running());
+    // A review started on the computer's turn would be dropped by its move.
+    m_menu.review->setEnabled(!m_match.turns().empty() && !m_review.running() &&
+                              !m_opponent.hasTurn());
+    m_menu.hint->setEnabled(m_opponent.canHint());
 }
 
 void ComputerGame::takeBack()
@@ -214,8 +217,8 @@ void ComputerGame::afterRestore()
     if (m_match.outcome().drawn())
         emit said(drawText());
     setMarks(computerTurn, std::nullopt);
-    updateMenu();
     m_opponent.restart();
+    updateMenu();
     emit turnsChanged();
     keep();
 }
@@ -351,7 +354,7 @@ void ComputerGame::copy()
 
 void ComputerGame::review()
 {
-    if (m_match.turns().empty() || m_review.running())
+    if (m_match.turns().empty() || m_review.running() || m_opponent.hasTurn())
         return;
     m_review.start(m_match);
     updateMenu();

@@ -84,9 +84,14 @@ void ComputerOpponent::dropSearch()
     m_hint = 0;
 }
 
+bool ComputerOpponent::canHint() const
+{
+    return !m_stopped && !m_failed && !m_match.over() && !hasTurn() && m_match.game().hasBoard();
+}
+
 void ComputerOpponent::findHint()
 {
-    if (m_stopped || m_failed || m_match.over() || hasTurn() || !m_match.game().hasBoard())
+    if (!canHint())
         return;
     SearchLimits limits = forWindow(limitsFor(Level::Hard), m_match);
     limits.time = std::min(limits.time, LongestHint);

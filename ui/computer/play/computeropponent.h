@@ -63,9 +63,12 @@ public:
     // Drops the search and the clicks still to come, until the next new game; for the end of the
     // program.
     void stop();
+    // Whether findHint would search: on the person's turn of a game not over, with a computer
+    // that has not given up.
+    bool canHint() const;
     // Searches the person's best turn with the hard level's search, cut to a second, and answers
-    // with hintFound; does nothing on the computer's turn or once the game is over. A click, a new
-    // game or a take back drops the answer.
+    // with hintFound; does nothing unless canHint(). A click, a new game or a take back drops the
+    // answer.
     void findHint();
 
 signals:
