@@ -1,5 +1,6 @@
 #include "computerwindow.h"
 #include "movelist.h"
+#include "playername.h"
 #include "texts.h"
 
 #include <QClipboard>
@@ -83,6 +84,8 @@ private slots:
     void computerPlaysAStudyToItsEnd();
     void openedRecordTakesItsColourAndLevel_data();
     void openedRecordTakesItsColourAndLevel();
+    void levelOfAGameTakenUpIsItsAlone_data();
+    void levelOfAGameTakenUpIsItsAlone();
     void badRecordsChangeNothing_data();
     void badRecordsChangeNothing();
     void failedSaveSaysSo();
@@ -302,6 +305,40 @@ void TestComputerRecord::openedRecordTakesItsColourAndLevel()
     QCOMPARE(owners(match.form.game), compact("....b .....r ..b.. ...r ...."));
     QVERIFY(match.form.Computer->Menu->colour[computer == Red ? 0 : 1]->isChecked());
     QVERIFY(match.form.Computer->Menu->level[std::size_t(level)]->isChecked());
+}
+
+void TestComputerRecord::levelOfAGameTakenUpIsItsAlone_data()
+{
+    QTest::addColumn<bool>("opened"); // else taken up as the window starts
+    QTest::newRow("opened") << true;
+    QTest::newRow("taken up") << false;
+}
+
+// A game opened or taken up at hard is played at hard; New game then plays the level the window
+// was started with, easy.
+void TestComputerRecord::levelOfAGameTakenUpIsItsAlone()
+{
+    QFETCH(bool, opened);
+    mlyn::storeName(QStringLiteral("Anna"));
+    ComputerWindow match;
+    const QByteArray record = "[Level \"hard\"]\n[Computer \"red\"]\n\n1. d6 b4\n";
+    if (opened) {
+        match.start(Red);
+        match.form.openGame(record, QStringLiteral("x.mlyn"), mlyn::Empty, {});
+    } else {
+        write(match.data.keptGame(), record);
+        match.start(Red, 0ms, 0ms, true);
+    }
+    WAIT_FOR_PERSON(match);
+    QCOMPARE(match.form.Computer->Moves->heading(), QStringLiteral("Anna – Mlyn hard"));
+    QVERIFY(match.form.Computer->Menu->level[2]->isChecked());
+
+    match.computer->add({22});
+    match.form.MenuItem1->trigger();
+    QCOMPARE(match.form.Computer->Moves->heading(), QStringLiteral("Anna – Mlyn easy"));
+    QVERIFY(match.form.Computer->Menu->level[0]->isChecked());
+    play(match, {1});
+    QCOMPARE(match.computer->limits.back().level, mlyn::Level::Easy);
 }
 
 void TestComputerRecord::badRecordsChangeNothing_data()

@@ -38,8 +38,10 @@ template <class Handler> auto ComputerGame::guarded(Handler handler)
 ComputerGame::ComputerGame(Game& game, const QString& language, ComputerMenu& menu,
                            ModalBoxes& boxes, QWidget& window, ComputerSettings settings)
     : m_game(game), LANG(language), m_menu(menu), m_boxes(boxes), m_window(window), m_match(game),
-      m_names(game.A), m_files(boxes, window, language), m_chosenColour(settings.colour),
-      m_opponent(m_match, settings), m_review(window, language, settings.reviewTime)
+      m_names(game.A), m_files(boxes, window, language), m_session{.computer = settings.colour,
+                                                                   .level = settings.limits.level},
+      m_chosen(m_session), m_opponent(m_match, settings),
+      m_review(window, language, settings.reviewTime)
 {
     m_menu.show(level(), computerColour());
 
@@ -60,6 +62,9 @@ ComputerGame::ComputerGame(Game& game, const QString& language, ComputerMenu& me
                          .arg(what.isEmpty() ? QStringLiteral("?") : what));
     }));
     connect(&m_opponent, &ComputerOpponent::failed, this, guarded([this](const QString& what) {
+        // The person plays on for both sides: no longer a game against this level.
+        setSession({.computer = m_session.computer, .level = m_session.level, .counted = true});
+        keep();
         updateMenu();
         emit message(computerText(ComputerText::SearchFailed, LANG)
                          .arg(what.isEmpty() ? QStringLiteral("?") : what));
@@ -68,20 +73,26 @@ ComputerGame::ComputerGame(Game& game, const QString& language, ComputerMenu& me
 
 ComputerGame::~ComputerGame() = default;
 
-int ComputerGame::person() const { return computerColour() == Red ? Blue : Red; }
+void ComputerGame::setSession(Session session)
+{
+    m_session = session;
+    m_opponent.setColour(session.computer);
+    m_opponent.setLevel(session.level);
+    m_menu.show(session.level, session.computer);
+}
 
 void ComputerGame::start()
 {
     m_review.drop();
     m_kept.forget();
     m_match.start();
-    m_counted = false;
+    if (m_wanted)
+        m_chosen = *std::exchange(m_wanted, std::nullopt);
+    setSession(m_chosen);
     m_names = PointNames(m_game.A);
     // The day the game began, however long it is kept.
     m_match.tags()["Date"] =
         QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")).toStdString();
-    m_opponent.setColour(m_chosenColour);
-    m_menu.show(level(), m_chosenColour);
     setMarks(std::nullopt, std::nullopt);
     updateMenu();
     emit turnsChanged();
@@ -168,9 +179,9 @@ void ComputerGame::announceEnd()
 
 void ComputerGame::countEnd()
 {
-    if (m_counted || !m_match.over())
+    if (m_session.counted || !m_match.over())
         return;
-    m_counted = true;
+    setSession({.computer = m_session.computer, .level = m_session.level, .counted = true});
     const Outcome& outcome = m_match.outcome();
     const GameResult result = outcome.drawn()              ? GameResult::Drawn
                               : outcome.winner == person() ? GameResult::Won
@@ -196,12 +207,9 @@ void ComputerGame::takeBack()
 
 void ComputerGame::redo()
 {
-    if (!m_match.redo(person()))
-        return;
-    // Redo ends a game only where it ended before, which counted it; but a game kept by an
-    // earlier version may have been taken back from its end uncounted.
-    countEnd();
-    afterRestore();
+    // Redo ends a game only where it ended before: counted then, or not to be counted.
+    if (m_match.redo(person()))
+        afterRestore();
 }
 
 void ComputerGame::afterRestore()
@@ -230,7 +238,7 @@ void ComputerGame::keep()
     if (m_match.turns().empty() && !m_match.canRedo() && !fromPosition(m_match))
         return;
     GameRecord kept = record();
-    if (m_counted)
+    if (m_session.counted)
         kept.setTag(CountedTag, "yes");
     const std::string text = writeKeptRecord(std::move(kept), m_match.undoneTurns(), m_names);
     // Said once: a folder that cannot be written stays so, and the game goes on regardless.
@@ -288,15 +296,10 @@ std::variant<Match::State, QString> ComputerGame::readOnBoard(const QByteArray& 
     return std::move(state);
 }
 
-void ComputerGame::takeUp(Match::State state, std::optional<int> colour, std::optional<Level> level)
+void ComputerGame::takeUp(Match::State state, Session session)
 {
-    const int playing = colour.value_or(computerColourOf(state.tags).value_or(computerColour()));
-    const Level chosen = level.value_or(levelOf(state.tags).value_or(this->level()));
-    m_counted = state.tags.erase(std::string(CountedTag)) > 0;
     m_match.install(std::move(state));
-    m_opponent.setColour(playing);
-    m_opponent.setLevel(chosen);
-    m_menu.show(chosen, playing);
+    setSession(session);
     m_names = PointNames(m_game.A);
     afterRestore();
 }
@@ -312,9 +315,11 @@ bool ComputerGame::open(const QByteArray& bytes, const QString& fileName, std::o
                         computerText(ComputerText::OpenFailed, LANG).arg(fileName, *why));
         return false;
     }
+    Match::State& state = std::get<Match::State>(read);
+    const Session session = sessionOf(state.tags, state.outcome.over(), colour, level, m_session);
     // The game on the board stays kept, for a later start.
     m_kept.release();
-    takeUp(std::get<Match::State>(std::move(read)), colour, level);
+    takeUp(std::move(state), session);
     return true;
 }
 
@@ -326,9 +331,9 @@ bool ComputerGame::resume()
         // Said on stderr, where English is read.
         auto read = readOnBoard(*bytes, true, QStringLiteral("en"));
         if (Match::State* state = std::get_if<Match::State>(&read)) {
-            const std::optional<int> colour = computerColourOf(state->tags);
-            const std::optional<Level> level = levelOf(state->tags);
-            takeUp(std::move(*state), colour, level);
+            const Session session =
+                sessionOf(state->tags, state->outcome.over(), {}, {}, m_session);
+            takeUp(std::move(*state), session);
             return true;
         }
         m_kept.setAside(std::get<QString>(read));
@@ -370,8 +375,8 @@ void ComputerGame::findHint() { m_opponent.findHint(); }
 
 void ComputerGame::setLevel(Level level)
 {
-    m_opponent.setLevel(level);
-    m_menu.show(level, computerColour());
+    m_chosen.level = level;
+    setSession({.computer = m_session.computer, .level = level, .counted = m_session.counted});
     storeLevel(level);
     // The computer's name in the heading and the record says its level.
     emit turnsChanged();
@@ -380,12 +385,19 @@ void ComputerGame::setLevel(Level level)
 
 void ComputerGame::setColour(int colour)
 {
-    m_chosenColour = colour;
-    m_menu.show(level(), colour);
-    if (colour == computerColour())
+    Session chosen = m_chosen;
+    chosen.computer = colour;
+    if (colour == m_session.computer) {
+        m_chosen = chosen;
         return;
-    m_opponent.setColour(colour);
+    }
+    m_wanted = chosen;
     emit newGameWanted();
+    // The new game failed (its board file, say): the game in play goes on as it was.
+    if (m_wanted) {
+        m_wanted.reset();
+        m_menu.show(m_session.level, m_session.computer);
+    }
 }
 
 void ComputerGame::chooseName()

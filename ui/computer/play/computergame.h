@@ -8,6 +8,7 @@
 #include "match.h"
 #include "notation.h"
 #include "recordfiles.h"
+#include "session.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -36,12 +37,12 @@ public:
                  QWidget& window, ComputerSettings settings);
     ~ComputerGame() override;
 
-    int computerColour() const { return m_opponent.colour(); }
-    Level level() const { return m_opponent.level(); }
+    int computerColour() const { return m_session.computer; }
+    Level level() const { return m_session.level; }
     const Match& match() const { return m_match; }
 
     // After a new game was set up on the board: the game this window kept unfinished is
-    // abandoned, and the computer plays the colour last chosen.
+    // abandoned, and the computer plays the colour and level last chosen.
     void start();
     // Takes up the most recent game kept unfinished that no other window plays, with its level and
     // colour, in place of the one on the board. False when there is none; a damaged one is set
@@ -77,9 +78,10 @@ public:
     void copy();
     // The Game menu's Review game: the notes of the turns it finishes go into the match.
     void review();
-    // From the computer's next move on, and as the default of the next game against it.
+    // From the computer's next move on, and as the level of every new game.
     void setLevel(Level level);
-    // For the next game, which it asks for when the colour changed.
+    // For every new game from the next, which it asks for when the colour changed; should that
+    // game fail to start, the choice is not taken and the game in play goes on as it was.
     void setColour(int colour);
     // The person's name, asked in a dialog and kept for every game after; the game in play takes
     // it too unless its record names another player.
@@ -127,7 +129,9 @@ private:
     // A handler of the menu's choices and the opponent's answers, made safe: what escapes it goes
     // out as error.
     template <class Handler> auto guarded(Handler handler);
-    int person() const;
+    // The one place the session changes, whole: the opponent and the menu's ticks follow it.
+    void setSession(Session session);
+    int person() const { return m_session.person(); }
     void computerClicked(int point);
     // After a click the match took: a turn it completed is shown, kept and, at the end, told.
     void afterClick(std::size_t turnsBefore, bool byComputer);
@@ -142,7 +146,7 @@ private:
     // Why it cannot is said in language.
     std::variant<Match::State, QString> readOnBoard(const QByteArray& bytes, bool redo,
                                                     const QString& language) const;
-    void takeUp(Match::State state, std::optional<int> colour, std::optional<Level> level);
+    void takeUp(Match::State state, Session session);
     // Keeps the game for a later start while it goes on; forgets it once it is over.
     void keep();
     void setMarks(std::optional<TurnChange> computerTurn, std::optional<TurnChange> hint);
@@ -158,10 +162,11 @@ private:
     PointNames m_names;
     KeptGame m_kept;
     RecordFiles m_files;
-    int m_chosenColour;          // for every new game; an opened or resumed one may differ
-    bool m_keepFailed = false;   // keeping the unfinished game failed, and stderr was told
-    bool m_counted = false;      // this game's end is in the record of games already
-    ComputerOpponent m_opponent; // after m_match, which its searches read
+    Session m_session;               // the game's in play
+    Session m_chosen;                // every new game's
+    std::optional<Session> m_wanted; // asked for by a new colour, until its game starts
+    bool m_keepFailed = false;       // keeping the unfinished game failed, and stderr was told
+    ComputerOpponent m_opponent;     // after m_match, which its searches read
     BoardMarks m_marks;
     // After m_match: dropped, its thread joined, first. A change of the turns drops it too.
     GameReview m_review;
