@@ -86,6 +86,8 @@ private slots:
     void openedRecordTakesItsColourAndLevel();
     void levelOfAGameTakenUpIsItsAlone_data();
     void levelOfAGameTakenUpIsItsAlone();
+    void openedWithTheOtherColour_data();
+    void openedWithTheOtherColour();
     void badRecordsChangeNothing_data();
     void badRecordsChangeNothing();
     void failedSaveSaysSo();
@@ -339,6 +341,48 @@ void TestComputerRecord::levelOfAGameTakenUpIsItsAlone()
     QVERIFY(match.form.Computer->Menu->level[0]->isChecked());
     play(match, {1});
     QCOMPARE(match.computer->limits.back().level, mlyn::Level::Easy);
+}
+
+void TestComputerRecord::openedWithTheOtherColour_data()
+{
+    QTest::addColumn<QByteArray>("tags");
+    QTest::addColumn<int>("level");         // as the command line gives it, -1 for none
+    QTest::addColumn<QString>("heading");   // as the move list then names the players
+    QTest::addColumn<QByteArray>("record"); // as Copy then names them
+    const QByteArray anna = "[Blue \"Anna\"]\n[Red \"Mlyn easy\"]\n";
+    QTest::newRow("the record's level")
+        << anna + "[Level \"easy\"]\n[Computer \"red\"]\n"
+        << -1 << "Mlyn easy – Anna"
+        << QByteArray("[Blue \"Mlyn easy\"]\n[Red \"Anna\"]\n[Level \"easy\"]\n"
+                      "[Computer \"blue\"]\n");
+    QTest::newRow("the level given")
+        << anna + "[Level \"easy\"]\n[Computer \"red\"]\n"
+        << int(mlyn::Level::Hard) << "Mlyn hard – Anna"
+        << QByteArray("[Blue \"Mlyn hard\"]\n[Red \"Anna\"]\n[Level \"hard\"]\n"
+                      "[Computer \"blue\"]\n");
+    QTest::newRow("the computer known by its name alone")
+        << anna << int(mlyn::Level::Normal) << "Mlyn normal – Anna"
+        << QByteArray("[Blue \"Mlyn normal\"]\n[Red \"Anna\"]\n[Level \"normal\"]\n"
+                      "[Computer \"blue\"]\n");
+}
+
+// As --open FILE --computer blue with a record where the computer played red: the players change
+// sides with it, the person keeping the name the record gave.
+void TestComputerRecord::openedWithTheOtherColour()
+{
+    QFETCH(QByteArray, tags);
+    QFETCH(int, level);
+    QFETCH(QString, heading);
+    QFETCH(QByteArray, record);
+    ComputerWindow match;
+    match.start(Red);
+    match.form.openGame(tags + "\n1. d6 b4\n", QStringLiteral("x.mlyn"), Blue,
+                        level < 0 ? std::nullopt : std::optional(mlyn::Level(level)));
+    QVERIFY(match.form.Computer->Menu->colour[1]->isChecked());
+    QCOMPARE(match.form.Computer->Moves->heading(), heading);
+    match.form.Computer->Menu->copy->trigger();
+    const QString copied = QGuiApplication::clipboard()->text();
+    QVERIFY2(copied.contains(QString::fromUtf8(record)), qPrintable(copied));
 }
 
 void TestComputerRecord::badRecordsChangeNothing_data()

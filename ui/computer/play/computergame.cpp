@@ -298,6 +298,7 @@ std::variant<Match::State, QString> ComputerGame::readOnBoard(const QByteArray& 
 
 void ComputerGame::takeUp(Match::State state, Session session)
 {
+    seatPlayers(state.tags, session.computer);
     m_match.install(std::move(state));
     setSession(session);
     m_names = PointNames(m_game.A);
