@@ -88,6 +88,7 @@ private slots:
     void levelOfAGameTakenUpIsItsAlone();
     void openedWithTheOtherColour_data();
     void openedWithTheOtherColour();
+    void savedAsTheFileIsChosen();
     void badRecordsChangeNothing_data();
     void badRecordsChangeNothing();
     void failedSaveSaysSo();
@@ -383,6 +384,25 @@ void TestComputerRecord::openedWithTheOtherColour()
     match.form.Computer->Menu->copy->trigger();
     const QString copied = QGuiApplication::clipboard()->text();
     QVERIFY2(copied.contains(QString::fromUtf8(record)), qPrintable(copied));
+}
+
+// Save writes the game as it stands when its file is chosen: the computer plays on meanwhile, here
+// its winning turn.
+void TestComputerRecord::savedAsTheFileIsChosen()
+{
+    ComputerWindow match;
+    QTemporaryDir folder;
+    match.computer->add({10, 11, 1}); // a4-b4xa7
+    match.start(Red);
+    match.form.openGame(beforeTheEnd(), QStringLiteral("x.mlyn"), Blue, {});
+    match.boxes.fileName = folder.filePath(QStringLiteral("game.mlyn"));
+    match.boxes.whileSaving = [&] {
+        QTRY_VERIFY(match.form.Computer->Moves->toPlainText().contains(QStringLiteral("1-0")));
+    };
+    match.form.Computer->Menu->save->trigger();
+    const QByteArray saved = readAll(match.boxes.fileName);
+    QVERIFY2(saved.contains("[Result \"1-0\"]"), saved.constData());
+    QVERIFY(saved.endsWith("16. a4-b4xa7 1-0\n"));
 }
 
 void TestComputerRecord::badRecordsChangeNothing_data()

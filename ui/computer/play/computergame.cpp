@@ -342,7 +342,10 @@ bool ComputerGame::resume()
     return false;
 }
 
-void ComputerGame::save() { m_files.save(writeRecord(record(), m_names)); }
+void ComputerGame::save()
+{
+    m_files.save([this] { return writeRecord(record(), m_names); });
+}
 
 void ComputerGame::openChosen()
 {

@@ -17,7 +17,7 @@ RecordFiles::RecordFiles(ModalBoxes& boxes, QWidget& window, const QString& lang
 {
 }
 
-void RecordFiles::save(const std::string& text)
+void RecordFiles::save(const std::function<std::string()>& text)
 {
     const QString suggested =
         m_folder + QStringLiteral("/mlyn-%1.mlyn")
@@ -31,7 +31,7 @@ void RecordFiles::save(const std::string& text)
     if (QFileInfo(path).suffix().isEmpty() && !QFileInfo::exists(path + QStringLiteral(".mlyn")))
         path += QStringLiteral(".mlyn");
     m_folder = QFileInfo(path).absolutePath();
-    if (const QString why = writeGameFile(path, QByteArray::fromStdString(text)); !why.isEmpty())
+    if (const QString why = writeGameFile(path, QByteArray::fromStdString(text())); !why.isEmpty())
         m_boxes.message(&m_window, computerText(ComputerText::SaveFailed, LANG).arg(path, why));
 }
 

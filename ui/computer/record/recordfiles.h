@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -19,8 +20,9 @@ public:
     // boxes, window (the boxes' parent) and language (the window's LANG) must outlive this.
     RecordFiles(ModalBoxes& boxes, QWidget& window, const QString& language);
 
-    // Asks where to save the record's text, then writes it there atomically.
-    void save(const std::string& text);
+    // Asks where to save the record, then writes its text there atomically, as `text` gives it
+    // once the file is chosen: the computer plays on while the dialog is open.
+    void save(const std::function<std::string()>& text);
     // Asks which record to open: its bytes and path; none when the person cancelled, or the file
     // could not be read, which a box then says.
     std::optional<std::pair<QByteArray, QString>> chooseToOpen();
