@@ -112,8 +112,9 @@ struct ComputerWindow {
     mlyn::EndgameSolver endgames; // the pane's; empty for the engine's solver
 
     ComputerWindow() { form.show(); }
+    // A new game, or with `resume` the game kept unfinished when there is one.
     void start(int colour, std::chrono::milliseconds movePause = 0ms,
-               std::chrono::milliseconds takePause = 0ms)
+               std::chrono::milliseconds takePause = 0ms, bool resume = false)
     {
         person = colour == Red ? Blue : Red;
         ComputerSettings settings;
@@ -124,7 +125,7 @@ struct ComputerWindow {
         settings.chooser = chooserOf(computer);
         settings.analysisShown = analysisShown;
         settings.endgames = endgames;
-        form.playAgainstComputer(std::move(settings));
+        form.playAgainstComputer(std::move(settings), resume);
     }
     QString status() const { return form.Memo1->toPlainText(); }
     // The status box asks the person to place, move or take.

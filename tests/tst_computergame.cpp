@@ -153,6 +153,7 @@ private slots:
     void brokenSettingsIgnored();
     void failedSearch();
     void openAfterAFailedSearch();
+    void colourChangeWhoseNewGameFails();
 
 private:
     QString settingsFile() const { return m_config.filePath(QStringLiteral("mlyn/mlyn.ini")); }
@@ -905,6 +906,34 @@ void TestComputerGame::openAfterAFailedSearch()
     match.form.openGame("1. a7 a1", QStringLiteral("x.mlyn"), Blue, {});
     QTRY_COMPARE(owners(match.form.game), compact("b.. .b. ... ... ... ... ... r.."));
     QCOMPARE(match.boxes.messages.size(), 1);
+}
+
+// The other colour asks for a new game; when the board file is gone, none starts, and the game in
+// play goes on as it was, the computer keeping its colour.
+void TestComputerGame::colourChangeWhoseNewGameFails()
+{
+    ComputerWindow match;
+    match.computer->add({22});
+    match.start(Red);
+    match.data.remove("data.txt");
+    match.form.Computer->Menu->colour[1]->trigger();
+    QCOMPARE(match.boxes.errors.size(), 1);
+    QVERIFY(match.form.Computer->Menu->colour[0]->isChecked() &&
+            !match.form.Computer->Menu->colour[1]->isChecked());
+    play(match, {1});
+    QTRY_COMPARE(owners(match.form.game), compact("b.. ... ... ... ... ... ... r.."));
+    QCOMPARE(match.searches(), 1);
+    match.form.Computer->Menu->takeBack->trigger();
+    QCOMPARE(owners(match.form.game), QString(24, '.'));
+
+    // With the file back the choice takes effect: the computer opens as blue.
+    QVERIFY(QFile::copy(QStringLiteral(MLYN_DATA_DIR "/data.txt"), match.data.file("data.txt")));
+    match.computer->add({5});
+    match.form.Computer->Menu->colour[1]->trigger();
+    match.person = Red;
+    WAIT_FOR_PERSON(match);
+    QVERIFY(match.form.Computer->Menu->colour[1]->isChecked());
+    QCOMPARE(owners(match.form.game), compact("... .b. ... ... ... ... ... ..."));
 }
 
 QTEST_MAIN(TestComputerGame)

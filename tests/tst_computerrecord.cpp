@@ -1,5 +1,6 @@
 #include "computerwindow.h"
 #include "movelist.h"
+#include "playername.h"
 #include "texts.h"
 
 #include <QClipboard>
@@ -84,6 +85,11 @@ private slots:
     void computerPlaysAStudyToItsEnd();
     void openedRecordTakesItsColourAndLevel_data();
     void openedRecordTakesItsColourAndLevel();
+    void levelOfAGameTakenUpIsItsAlone_data();
+    void levelOfAGameTakenUpIsItsAlone();
+    void openedWithTheOtherColour_data();
+    void openedWithTheOtherColour();
+    void savedAsTheFileIsChosen();
     void badRecordsChangeNothing_data();
     void badRecordsChangeNothing();
     void failedSaveSaysSo();
@@ -305,6 +311,101 @@ void TestComputerRecord::openedRecordTakesItsColourAndLevel()
     QCOMPARE(owners(match.form.game), compact("....b .....r ..b.. ...r ...."));
     QVERIFY(match.form.Computer->Menu->colour[computer == Red ? 0 : 1]->isChecked());
     QVERIFY(match.form.Computer->Menu->level[std::size_t(level)]->isChecked());
+}
+
+void TestComputerRecord::levelOfAGameTakenUpIsItsAlone_data()
+{
+    QTest::addColumn<bool>("opened"); // else taken up as the window starts
+    QTest::newRow("opened") << true;
+    QTest::newRow("taken up") << false;
+}
+
+// A game opened or taken up at hard is played at hard; New game then plays the level the window
+// was started with, easy.
+void TestComputerRecord::levelOfAGameTakenUpIsItsAlone()
+{
+    QFETCH(bool, opened);
+    mlyn::storeName(QStringLiteral("Anna"));
+    ComputerWindow match;
+    const QByteArray record = "[Level \"hard\"]\n[Computer \"red\"]\n\n1. d6 b4\n";
+    if (opened) {
+        match.start(Red);
+        match.form.openGame(record, QStringLiteral("x.mlyn"), mlyn::Empty, {});
+    } else {
+        write(match.data.keptGame(), record);
+        match.start(Red, 0ms, 0ms, true);
+    }
+    WAIT_FOR_PERSON(match);
+    QCOMPARE(match.form.Computer->Moves->heading(), QStringLiteral("Anna – Mlyn hard"));
+    QVERIFY(match.form.Computer->Menu->level[2]->isChecked());
+
+    match.computer->add({22});
+    match.form.MenuItem1->trigger();
+    QCOMPARE(match.form.Computer->Moves->heading(), QStringLiteral("Anna – Mlyn easy"));
+    QVERIFY(match.form.Computer->Menu->level[0]->isChecked());
+    play(match, {1});
+    QCOMPARE(match.computer->limits.back().level, mlyn::Level::Easy);
+}
+
+void TestComputerRecord::openedWithTheOtherColour_data()
+{
+    QTest::addColumn<QByteArray>("tags");
+    QTest::addColumn<int>("level");         // as the command line gives it, -1 for none
+    QTest::addColumn<QString>("heading");   // as the move list then names the players
+    QTest::addColumn<QByteArray>("record"); // as Copy then names them
+    const QByteArray anna = "[Blue \"Anna\"]\n[Red \"Mlyn easy\"]\n";
+    QTest::newRow("the record's level")
+        << anna + "[Level \"easy\"]\n[Computer \"red\"]\n"
+        << -1 << "Mlyn easy – Anna"
+        << QByteArray("[Blue \"Mlyn easy\"]\n[Red \"Anna\"]\n[Level \"easy\"]\n"
+                      "[Computer \"blue\"]\n");
+    QTest::newRow("the level given")
+        << anna + "[Level \"easy\"]\n[Computer \"red\"]\n"
+        << int(mlyn::Level::Hard) << "Mlyn hard – Anna"
+        << QByteArray("[Blue \"Mlyn hard\"]\n[Red \"Anna\"]\n[Level \"hard\"]\n"
+                      "[Computer \"blue\"]\n");
+    QTest::newRow("the computer known by its name alone")
+        << anna << int(mlyn::Level::Normal) << "Mlyn normal – Anna"
+        << QByteArray("[Blue \"Mlyn normal\"]\n[Red \"Anna\"]\n[Level \"normal\"]\n"
+                      "[Computer \"blue\"]\n");
+}
+
+// As --open FILE --computer blue with a record where the computer played red: the players change
+// sides with it, the person keeping the name the record gave.
+void TestComputerRecord::openedWithTheOtherColour()
+{
+    QFETCH(QByteArray, tags);
+    QFETCH(int, level);
+    QFETCH(QString, heading);
+    QFETCH(QByteArray, record);
+    ComputerWindow match;
+    match.start(Red);
+    match.form.openGame(tags + "\n1. d6 b4\n", QStringLiteral("x.mlyn"), Blue,
+                        level < 0 ? std::nullopt : std::optional(mlyn::Level(level)));
+    QVERIFY(match.form.Computer->Menu->colour[1]->isChecked());
+    QCOMPARE(match.form.Computer->Moves->heading(), heading);
+    match.form.Computer->Menu->copy->trigger();
+    const QString copied = QGuiApplication::clipboard()->text();
+    QVERIFY2(copied.contains(QString::fromUtf8(record)), qPrintable(copied));
+}
+
+// Save writes the game as it stands when its file is chosen: the computer plays on meanwhile, here
+// its winning turn.
+void TestComputerRecord::savedAsTheFileIsChosen()
+{
+    ComputerWindow match;
+    QTemporaryDir folder;
+    match.computer->add({10, 11, 1}); // a4-b4xa7
+    match.start(Red);
+    match.form.openGame(beforeTheEnd(), QStringLiteral("x.mlyn"), Blue, {});
+    match.boxes.fileName = folder.filePath(QStringLiteral("game.mlyn"));
+    match.boxes.whileSaving = [&] {
+        QTRY_VERIFY(match.form.Computer->Moves->toPlainText().contains(QStringLiteral("1-0")));
+    };
+    match.form.Computer->Menu->save->trigger();
+    const QByteArray saved = readAll(match.boxes.fileName);
+    QVERIFY2(saved.contains("[Result \"1-0\"]"), saved.constData());
+    QVERIFY(saved.endsWith("16. a4-b4xa7 1-0\n"));
 }
 
 void TestComputerRecord::badRecordsChangeNothing_data()

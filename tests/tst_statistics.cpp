@@ -95,6 +95,9 @@ private slots:
     void computerNamedByItsLevel();
     void countedOnceThroughTakeBackAndRedo();
     void countedOnceAfterTakingUp();
+    void openedEndCountsNothing_data();
+    void openedEndCountsNothing();
+    void gameTheComputerGaveUpCountsNothing();
     void notCountedWhenAbandoned_data();
     void notCountedWhenAbandoned();
     void damagedFileSetAside_data();
@@ -369,6 +372,74 @@ void TestStatistics::countedOnceAfterTakingUp()
         QVERIFY(!QGuiApplication::clipboard()->text().contains(QStringLiteral("Counted")));
         winLastTurn(form);
     }
+    QCOMPARE(readAll(StatisticsFile::path()), "mlyn statistics 1\neasy red 1 0 0 1 1\n");
+}
+
+void TestStatistics::openedEndCountsNothing_data()
+{
+    QTest::addColumn<bool>("wonHere"); // won in this window and saved before it is opened
+    QTest::addColumn<bool>("redo");    // its end redone, else played again
+    QTest::newRow("over when opened, redone") << false << true;
+    QTest::newRow("over when opened, played again") << false << false;
+    QTest::newRow("won here, saved, opened and redone") << true << true;
+}
+
+// A game that is over when it is opened ended where it was played, and was counted there if
+// anywhere: taken back and ended again, it counts nothing more.
+void TestStatistics::openedEndCountsNothing()
+{
+    QFETCH(bool, wonHere);
+    QFETCH(bool, redo);
+    ComputerWindow match;
+    match.start(Red);
+    QByteArray record = WonGame;
+    QByteArray counted; // as the statistics file holds it once the game is opened
+    if (wonHere) {
+        match.form.openGame(beforeTheEnd(), QStringLiteral("x.mlyn"), Red, {});
+        WAIT_FOR_PERSON(match);
+        winLastTurn(match.form);
+        counted = "mlyn statistics 1\neasy red 1 0 0 1 1\n";
+        QTemporaryDir folder;
+        match.boxes.fileName = folder.filePath(QStringLiteral("won.mlyn"));
+        match.form.Computer->Menu->save->trigger();
+        record = readAll(match.boxes.fileName);
+        QVERIFY(record.contains("[Result \"1-0\"]"));
+    }
+    match.form.openGame(record, QStringLiteral("won.mlyn"), Red, {});
+    match.form.Computer->Menu->takeBack->trigger();
+    if (redo) {
+        match.form.Computer->Menu->redo->trigger();
+    } else {
+        WAIT_FOR_PERSON(match);
+        winLastTurn(match.form);
+    }
+    QVERIFY(match.form.Computer->Moves->toPlainText().contains(QStringLiteral("1-0")));
+    QCOMPARE(readAll(StatisticsFile::path()), counted);
+}
+
+// Once its search failed the computer left both sides to the person: the game is no longer one
+// against its level, and its end counts nothing. The next game counts again.
+void TestStatistics::gameTheComputerGaveUpCountsNothing()
+{
+    ComputerWindow match;
+    match.computer->fail = true;
+    match.start(Red);
+    // Red, the computer, is to play d3-c3, which the person then plays for it.
+    match.form.openGame(QByteArray(WonGame).replace("d3-c3 16. a4-b4xa7 1-0", ""),
+                        QStringLiteral("x.mlyn"), Red, {});
+    QTRY_COMPARE(match.boxes.messages.size(), 1);
+    for (int point : {17, 16})
+        clickPoint(match.form, point);
+    winLastTurn(match.form);
+    QVERIFY(!QFile::exists(StatisticsFile::path()));
+
+    {
+        std::lock_guard lock(match.computer->mutex);
+        match.computer->fail = false;
+    }
+    match.form.openGame(beforeTheEnd(), QStringLiteral("x.mlyn"), Red, {});
+    WAIT_FOR_PERSON(match);
+    winLastTurn(match.form);
     QCOMPARE(readAll(StatisticsFile::path()), "mlyn statistics 1\neasy red 1 0 0 1 1\n");
 }
 

@@ -34,9 +34,13 @@ public:
 
     QString fileName;  // the answer to the file dialogs, empty for Cancel
     QString suggested; // what the last file dialog suggested
+    // What goes on while the Save dialog is open, whose event loop serves the window meanwhile.
+    std::function<void()> whileSaving;
     QString saveFileName(QWidget*, const QString&, const QString& start, const QString&) override
     {
         suggested = start;
+        if (whileSaving)
+            whileSaving();
         return fileName;
     }
     QString openFileName(QWidget*, const QString&, const QString& start, const QString&) override

@@ -6,11 +6,17 @@
 #include "boardpicture.h"
 #include "computergame.h"
 #include "computermenu.h"
+#include "gamechoices.h"
 #include "guard.h"
 #include "imagecontrol.h"
 #include "levelsetting.h"
+#include "matchtexts.h"
 #include "modalboxes.h"
 #include "movelist.h"
+#include "namechoice.h"
+#include "recordfiles.h"
+#include "recordofgames.h"
+#include "reviewnotes.h"
 #include "texts.h"
 
 #include <QMainWindow>
@@ -27,6 +33,27 @@ constexpr int MoveListWidth = 200;
 constexpr int MoveListHeightBesidePane = 220;
 
 } // namespace
+
+struct ComputerControls::Play {
+    Play(const Window& window, ComputerMenu& menu, const ComputerSettings& settings)
+        : choices({.computer = settings.colour, .level = settings.limits.level}),
+          game(window.game, window.LANG, settings),
+          name(window.boxes, window.window, window.LANG, game),
+          record(window.boxes, window.window, window.LANG),
+          files(window.boxes, window.window, window.LANG, game),
+          review({window.window, window.LANG, window.boxes, *menu.review, window.reportError}, game,
+                 settings.reviewTime)
+    {
+    }
+
+    GameChoices choices;
+    ComputerGame game;
+    NameChoice name;
+    RecordOfGames record;
+    RecordFiles files;
+    // After game: dropped, its thread joined, first.
+    ReviewNotes review;
+};
 
 template <class Handler> auto ComputerControls::guard(Handler handler)
 {
@@ -72,16 +99,16 @@ void ComputerControls::createAnalysisPane()
             }));
     connect(Analysis, &AnalysisPane::turnSelected, this,
             guard([this](std::optional<TurnChange> turn) {
-                if (!m_game)
+                if (!m_play)
                     return;
                 // The pane takes back only its own mark, never a hint the person asked for.
-                if (turn || (m_analysisMark && m_game->marks().hint == m_analysisMark))
-                    m_game->markTurn(turn);
+                if (turn || (m_analysisMark && m_play->game.marks().hint == m_analysisMark))
+                    m_play->game.markTurn(turn);
                 m_analysisMark = turn;
             }));
     connect(Analysis, &AnalysisPane::turnChosen, this, guard([this](const TurnChange& turn) {
-                if (m_game)
-                    m_game->playTurn(turn);
+                if (m_play)
+                    m_play->game.playTurn(turn);
             }));
 }
 
@@ -105,8 +132,8 @@ void ComputerControls::showAnalysis(bool shown)
 
 void ComputerControls::followAnalysis()
 {
-    if (m_game && !Analysis->isHidden())
-        Analysis->follow(m_game->match(), m_game->names(), m_game->computerToAct());
+    if (m_play && !Analysis->isHidden())
+        Analysis->follow(m_play->game.match(), m_play->game.names(), m_play->game.computerToAct());
 }
 
 void ComputerControls::createKeys()
@@ -157,46 +184,65 @@ void ComputerControls::play(ComputerSettings settings, bool resume)
     const bool analysisShown = settings.analysisShown;
     Analysis->useSolver(std::move(settings.endgames));
     m_analysisMark.reset();
-    m_game = std::make_unique<ComputerGame>(m_window.game, m_window.LANG, *Menu, m_window.boxes,
-                                            m_window.window, std::move(settings));
+    m_play = std::make_unique<Play>(m_window, *Menu, settings);
+    wireMenu();
     wire();
-    if (!resume || !m_game->resume())
-        m_game->start();
+    if (!resume || !m_play->game.resume())
+        m_play->game.start(m_play->choices.forNewGame());
     showAnalysis(analysisShown);
     m_window.board.setFocus();
 }
 
+void ComputerControls::wireMenu()
+{
+    Play* play = m_play.get();
+    const auto on = [this, play](auto signal, auto handler) {
+        connect(Menu, signal, &play->game, guard(std::move(handler)));
+    };
+    ComputerGame& game = play->game;
+    on(&ComputerMenu::takeBackChosen, [&game] { game.takeBack(); });
+    on(&ComputerMenu::redoChosen, [&game] { game.redo(); });
+    on(&ComputerMenu::hintChosen, [&game] { game.findHint(); });
+    on(&ComputerMenu::levelChosen, [play](Level level) {
+        play->game.setLevel(level);
+        play->choices.chooseLevel(level);
+        // The default of the next game against the computer, in a later window too.
+        storeLevel(level);
+    });
+    on(&ComputerMenu::colourChosen, [this, play](int colour) {
+        // A new game that fails is reported as New game's is, and the game in play goes on.
+        play->choices.chooseColour(colour, play->game.session(),
+                                   guard([this] { m_window.newGame(); }));
+        showCommands();
+    });
+    on(&ComputerMenu::saveChosen, [play] { play->files.save(); });
+    on(&ComputerMenu::openChosen, [play] { play->files.openChosen(); });
+    on(&ComputerMenu::copyChosen, [play] { play->files.copy(); });
+    on(&ComputerMenu::reviewChosen, [play] { play->review.start(); });
+    on(&ComputerMenu::nameChosen, [play] { play->name.choose(); });
+    on(&ComputerMenu::statisticsChosen, [play] { play->record.show(); });
+    connect(&game, &ComputerGame::endToCount, this,
+            guard([play](Level level, int colour, GameResult result) {
+                play->record.count(level, colour, result);
+            }));
+}
+
 void ComputerControls::wire()
 {
-    ComputerGame* game = m_game.get();
-    const auto on = [this, game](auto signal, auto handler) {
-        connect(Menu, signal, game,
-                guard([game, handler](auto... chosen) { (game->*handler)(chosen...); }));
-    };
-    on(&ComputerMenu::takeBackChosen, &ComputerGame::takeBack);
-    on(&ComputerMenu::redoChosen, &ComputerGame::redo);
-    on(&ComputerMenu::hintChosen, &ComputerGame::findHint);
-    on(&ComputerMenu::saveChosen, &ComputerGame::save);
-    on(&ComputerMenu::openChosen, &ComputerGame::openChosen);
-    on(&ComputerMenu::copyChosen, &ComputerGame::copy);
-    on(&ComputerMenu::reviewChosen, &ComputerGame::review);
-    on(&ComputerMenu::levelChosen, &ComputerGame::setLevel);
-    on(&ComputerMenu::colourChosen, &ComputerGame::setColour);
-    on(&ComputerMenu::nameChosen, &ComputerGame::chooseName);
-    on(&ComputerMenu::statisticsChosen, &ComputerGame::showStatistics);
+    ComputerGame* game = &m_play->game;
     connect(game, &ComputerGame::restored, this, guard([this](Message status) {
                 m_window.hideOverlays();
                 m_window.picture.paintGame(m_window.game);
                 m_window.showMessage(status);
             }));
+    connect(game, &ComputerGame::commandsChanged, this, guard([this] { showCommands(); }));
     connect(game, &ComputerGame::marksChanged, this, guard([this] {
                 showMarks();
                 announceDescriptionChange(&m_window.board);
             }));
-    connect(game, &ComputerGame::newGameWanted, this, guard([this] { m_window.newGame(); }));
     connect(game, &ComputerGame::turnsChanged, this, guard([this] {
                 showTurns();
-                Keys->setNames(m_game->names());
+                Keys->setNames(m_play->game.names());
                 followAnalysis();
             }));
     connect(game, &ComputerGame::ended, this,
@@ -217,21 +263,21 @@ void ComputerControls::wire()
 void ComputerControls::open(const QByteArray& record, const QString& fileName, int colour,
                             std::optional<Level> level)
 {
-    if (m_game)
-        m_game->open(record, fileName, colour == Empty ? std::nullopt : std::optional(colour),
-                     level);
+    if (m_play)
+        m_play->files.open(record, fileName, colour == Empty ? std::nullopt : std::optional(colour),
+                           level);
 }
 
 void ComputerControls::personClicked(int x, int y)
 {
-    if (m_game)
-        m_game->personClicked(x, y);
+    if (m_play)
+        m_play->game.personClicked(x, y);
 }
 
 void ComputerControls::newGameStarted()
 {
-    if (m_game)
-        m_game->start();
+    if (m_play)
+        m_play->game.start(m_play->choices.forNewGame());
 }
 
 void ComputerControls::retranslate()
@@ -239,19 +285,19 @@ void ComputerControls::retranslate()
     Menu->retranslate(m_window.LANG);
     Moves->setAccessibleName(computerText(ComputerText::Moves, m_window.LANG));
     Analysis->retranslate();
-    if (!m_game)
+    if (!m_play)
         return;
     showTurns();
     // The prompt speaks the new language at once.
-    if (const QString draw = m_game->drawText(); !draw.isEmpty())
+    if (const QString draw = drawText(m_play->game.match(), m_window.LANG); !draw.isEmpty())
         m_window.status.setPlainText(draw);
 }
 
 void ComputerControls::stop()
 {
     // A search must not keep the program alive once its window is gone.
-    if (m_game)
-        m_game->stop();
+    if (m_play)
+        m_play->game.stop();
     Analysis->stop();
 }
 
@@ -263,33 +309,46 @@ void ComputerControls::showStatus(const QString& text)
 
 void ComputerControls::showMarks()
 {
-    std::vector<Mark> marks = m_game ? m_game->marks().marks(m_window.game.A) : std::vector<Mark>{};
+    std::vector<Mark> marks =
+        m_play ? m_play->game.marks().marks(m_window.game.A) : std::vector<Mark>{};
     if (Keys->shown())
         marks.push_back({m_window.game.A[Keys->point()], MarkShape::Cursor});
     m_window.picture.setMarks(marks);
 }
 
+void ComputerControls::showCommands()
+{
+    const ComputerGame& game = m_play->game;
+    Menu->show(game.session().level, game.session().computer);
+    Menu->takeBack->setEnabled(game.canTakeBack());
+    Menu->redo->setEnabled(game.match().canRedo());
+    Menu->hint->setEnabled(game.canHint());
+}
+
 void ComputerControls::showTurns()
 {
-    Moves->setHeading(m_game->heading());
-    Moves->showTurns(m_game->names(), m_game->beginning(), m_game->match().turns(),
-                     m_game->result(), m_game->match().state().notes,
+    const ComputerGame& game = m_play->game;
+    const Match& match = game.match();
+    Moves->setHeading(headingText(game.record()));
+    Moves->showTurns(game.names(), beginningText(match, m_window.LANG), match.turns(),
+                     resultText(match, m_window.LANG), match.state().notes,
                      computerText(ComputerText::BetterTurn, m_window.LANG));
 }
 
 std::optional<TurnChange> ComputerControls::computerTurnShown() const
 {
-    return m_game ? m_game->marks().computerTurn : std::nullopt;
+    return m_play ? m_play->game.marks().computerTurn : std::nullopt;
 }
 
 std::optional<TurnChange> ComputerControls::hintShown() const
 {
-    return m_game ? m_game->marks().hint : std::nullopt;
+    return m_play ? m_play->game.marks().hint : std::nullopt;
 }
 
 QString ComputerControls::pointName(int point) const
 {
-    return m_game ? QString::fromStdString(m_game->names().name(point)) : QString::number(point);
+    return m_play ? QString::fromStdString(m_play->game.names().name(point))
+                  : QString::number(point);
 }
 
 } // namespace mlyn

@@ -21,7 +21,6 @@ namespace mlyn {
 class AnalysisPane;
 class BoardKeys;
 class BoardPicture;
-class ComputerGame;
 class ComputerMenu;
 class ImageControl;
 class ModalBoxes;
@@ -30,8 +29,9 @@ class MoveList;
 // What the game against the computer adds to the window, made and wired here so that the window
 // of two people stays as it is: the commands after the window's four, the move list right of the
 // red reserve (the window grows by its width) and under it the analysis pane when shown, the board
-// played from the keyboard, the help pages on playing the computer, and the game itself. Lives on
-// the window's thread.
+// played from the keyboard, the help pages on playing the computer, and the game itself with what
+// a person does around it (the name, the record of games, the review, the files), each of which is
+// handed what it needs. Lives on the window's thread.
 class ComputerControls : public QObject {
     Q_OBJECT
 public:
@@ -85,6 +85,9 @@ public:
     QString pointName(int point) const;
 
 private:
+    // The game in play and the objects around it, made anew by play.
+    struct Play;
+
     template <class Handler> auto guard(Handler handler);
     void createMoveList();
     void createAnalysisPane();
@@ -95,12 +98,15 @@ private:
     void createKeys();
     void createHelpPages();
     void wire();
+    void wireMenu();
     void showMarks();
+    // The ticks of the level and colour the game in play has, and Take back and Redo.
+    void showCommands();
     void showTurns();
     void showStatus(const QString& text);
 
     Window m_window;
-    std::unique_ptr<ComputerGame> m_game;
+    std::unique_ptr<Play> m_play;
     std::optional<TurnChange> m_analysisMark; // the pane's selected turn, marked as a hint
 };
 

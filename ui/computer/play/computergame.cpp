@@ -1,105 +1,87 @@
 #include "computergame.h"
 
-#include "computermenu.h"
 #include "computertags.h"
-#include "gamestatistics.h"
 #include "guard.h"
-#include "levelsetting.h"
-#include "modalboxes.h"
-#include "namedialog.h"
-#include "nullview.h"
+#include "matchcopy.h"
+#include "matchtexts.h"
 #include "playername.h"
-#include "statisticsdialog.h"
+#include "readonboard.h"
 #include "texts.h"
 
-#include <QAction>
-#include <QClipboard>
 #include <QDate>
-#include <QGuiApplication>
 #include <cstdio>
 
 namespace mlyn {
-
-namespace {
-
-bool fromPosition(const Match& match)
-{
-    const std::vector<Match::Position>& starts = match.state().starts;
-    return !starts.empty() && !emptyStart(starts.front());
-}
-
-} // namespace
 
 template <class Handler> auto ComputerGame::guarded(Handler handler)
 {
     return guard([this](const QString& what) { emit error(what); }, std::move(handler));
 }
 
-ComputerGame::ComputerGame(Game& game, const QString& language, ComputerMenu& menu,
-                           ModalBoxes& boxes, QWidget& window, ComputerSettings settings)
-    : m_game(game), LANG(language), m_menu(menu), m_boxes(boxes), m_window(window), m_match(game),
-      m_names(game.A), m_files(boxes, window, language), m_chosenColour(settings.colour),
-      m_opponent(m_match, settings), m_review(window, language, settings.reviewTime)
+ComputerGame::ComputerGame(Game& game, const QString& language, ComputerSettings settings)
+    : m_game(game), LANG(language), m_match(game),
+      m_names(game.A), m_session{.computer = settings.colour, .level = settings.limits.level},
+      m_opponent(m_match, std::move(settings))
 {
-    m_menu.show(level(), computerColour());
-
     connect(&m_opponent, &ComputerOpponent::clickPoint, this,
             guarded([this](int point) { computerClicked(point); }));
     connect(&m_opponent, &ComputerOpponent::hintFound, this,
             guarded([this](const std::vector<int>& points) {
                 if (!points.empty())
-                    setMarks(m_marks.computerTurn, turnOfClicks(m_game, points, person()));
+                    setMarks(m_marks.computerTurn,
+                             turnOfClicks(m_game, points, m_session.person()));
             }));
-    connect(&m_review, &GameReview::finished, this,
-            guarded([this](const std::vector<TurnNote>& notes, std::size_t reviewed) {
-                takeNotes(notes, reviewed);
-            }));
-    connect(&m_review, &GameReview::failed, this, guarded([this](const QString& what) {
-        updateMenu();
-        emit message(computerText(ComputerText::ReviewFailed, LANG)
-                         .arg(what.isEmpty() ? QStringLiteral("?") : what));
-    }));
     connect(&m_opponent, &ComputerOpponent::failed, this, guarded([this](const QString& what) {
-        updateMenu();
+        // The person plays on for both sides: no longer a game against this level.
+        setSession({.computer = m_session.computer, .level = m_session.level, .counted = true});
+        keep();
         emit message(computerText(ComputerText::SearchFailed, LANG)
                          .arg(what.isEmpty() ? QStringLiteral("?") : what));
     }));
 }
 
-ComputerGame::~ComputerGame() = default;
-
-int ComputerGame::person() const { return computerColour() == Red ? Blue : Red; }
-
-void ComputerGame::start()
+void ComputerGame::setSession(Session session)
 {
-    m_review.drop();
+    m_session = session;
+    m_opponent.setColour(session.computer);
+    m_opponent.setLevel(session.level);
+    emit commandsChanged();
+}
+
+void ComputerGame::start(Session session)
+{
+    emit historyChanged();
     m_kept.forget();
     m_match.start();
-    m_counted = false;
+    setSession(session);
     m_names = PointNames(m_game.A);
     // The day the game began, however long it is kept.
     m_match.tags()["Date"] =
         QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")).toStdString();
-    m_opponent.setColour(m_chosenColour);
-    m_menu.show(level(), m_chosenColour);
     setMarks(std::nullopt, std::nullopt);
     emit turnsChanged();
     // Only a position set up by hand can be over before its first turn.
     if (m_match.over())
         announceEnd();
     m_opponent.restart();
-    updateMenu();
+    // After the restart, which brings back a computer that gave up.
+    emit commandsChanged();
+}
+
+bool ComputerGame::personMayAct()
+{
+    // On the computer's turn the board is its alone.
+    if (m_opponent.hasTurn())
+        return false;
+    if (m_match.over())
+        emit said(computerText(ComputerText::GameOver, LANG));
+    return !m_match.over();
 }
 
 void ComputerGame::personClicked(int x, int y)
 {
-    // On the computer's turn the board is its alone.
-    if (m_opponent.hasTurn())
+    if (!personMayAct())
         return;
-    if (m_match.over()) {
-        emit said(computerText(ComputerText::GameOver, LANG));
-        return;
-    }
     // The marks tell what happened since the person last looked at the board.
     setMarks(std::nullopt, std::nullopt);
     const std::size_t before = m_match.turns().size();
@@ -110,19 +92,11 @@ void ComputerGame::personClicked(int x, int y)
 
 void ComputerGame::playTurn(const TurnChange& turn)
 {
-    if (m_opponent.hasTurn() || !m_game.hasBoard())
+    if (!m_game.hasBoard() || !personMayAct())
         return;
-    if (m_match.over()) {
-        emit said(computerText(ComputerText::GameOver, LANG));
-        return;
-    }
     // Tried first from the start of the turn, so that a refused turn leaves a stone the person
     // selected as it was.
-    NullView nowhere;
-    Game copy(m_game, nowhere);
-    Match trial(copy);
-    trial.install(m_match.state());
-    if (trial.play(turn) != Match::Played::Made)
+    if (MatchCopy trial(m_match); trial.match.play(turn) != Match::Played::Made)
         return;
     setMarks(std::nullopt, std::nullopt);
     if (!m_game.atTurnStart())
@@ -144,10 +118,11 @@ void ComputerGame::computerClicked(int point)
 
 void ComputerGame::afterClick(std::size_t turnsBefore, bool byComputer)
 {
-    if (m_match.turns().size() != turnsBefore)
-        m_review.drop();
-    updateMenu();
-    if (m_match.turns().size() == turnsBefore)
+    const bool turned = m_match.turns().size() != turnsBefore;
+    if (turned)
+        emit historyChanged();
+    emit commandsChanged();
+    if (!turned)
         return;
     if (byComputer)
         setMarks(m_match.lastTurn(), m_marks.hint);
@@ -161,64 +136,47 @@ void ComputerGame::afterClick(std::size_t turnsBefore, bool byComputer)
 
 void ComputerGame::announceEnd()
 {
-    const QString status =
-        m_match.outcome().drawn() ? drawText() : messageText(m_match.status(), LANG);
+    const QString status = endStatusText(m_match, LANG);
     emit ended(status, status + QLatin1Char('\n') + endReasonText(m_match.outcome(), LANG));
 }
 
 void ComputerGame::countEnd()
 {
-    if (m_counted || !m_match.over())
+    if (m_session.counted || !m_match.over())
         return;
-    m_counted = true;
+    setSession({.computer = m_session.computer, .level = m_session.level, .counted = true});
     const Outcome& outcome = m_match.outcome();
-    const GameResult result = outcome.drawn()              ? GameResult::Drawn
-                              : outcome.winner == person() ? GameResult::Won
-                                                           : GameResult::Lost;
-    if (const QString why = StatisticsFile::count(level(), computerColour(), result);
-        !why.isEmpty())
-        std::fprintf(stderr, "mlyn: the game cannot be counted in %s: %s\n",
-                     qPrintable(StatisticsFile::path()), qPrintable(why));
-}
-
-void ComputerGame::updateMenu()
-{
-    m_menu.takeBack->setEnabled(m_match.canTakeBack(person()));
-    m_menu.redo->setEnabled(m_match.canRedo());
-    // A review started on the computer's turn would be dropped by its move.
-    m_menu.review->setEnabled(!m_match.turns().empty() && !m_review.running() &&
-                              !m_opponent.hasTurn());
-    m_menu.hint->setEnabled(m_opponent.canHint());
+    emit endToCount(m_session.level, m_session.computer,
+                    outcome.drawn()                        ? GameResult::Drawn
+                    : outcome.winner == m_session.person() ? GameResult::Won
+                                                           : GameResult::Lost);
 }
 
 void ComputerGame::takeBack()
 {
-    if (m_match.takeBack(person()))
+    if (m_match.takeBack(m_session.person()))
         afterRestore();
 }
 
 void ComputerGame::redo()
 {
-    if (!m_match.redo(person()))
-        return;
-    // Redo ends a game only where it ended before, which counted it; but a game kept by an
-    // earlier version may have been taken back from its end uncounted.
-    countEnd();
-    afterRestore();
+    // Redo ends a game only where it ended before: counted then, or not to be counted.
+    if (m_match.redo(m_session.person()))
+        afterRestore();
 }
 
 void ComputerGame::afterRestore()
 {
-    m_review.drop();
+    emit historyChanged();
     std::optional<TurnChange> computerTurn = m_match.lastTurn();
-    if (computerTurn && computerTurn->player != computerColour())
+    if (computerTurn && computerTurn->player != m_session.computer)
         computerTurn.reset();
     emit restored(m_match.status());
     if (m_match.outcome().drawn())
-        emit said(drawText());
+        emit said(drawText(m_match, LANG));
     setMarks(computerTurn, std::nullopt);
     m_opponent.restart();
-    updateMenu();
+    emit commandsChanged();
     emit turnsChanged();
     keep();
 }
@@ -233,7 +191,7 @@ void ComputerGame::keep()
     if (m_match.turns().empty() && !m_match.canRedo() && !fromPosition(m_match))
         return;
     GameRecord kept = record();
-    if (m_counted)
+    if (m_session.counted)
         kept.setTag(CountedTag, "yes");
     const std::string text = writeKeptRecord(std::move(kept), m_match.undoneTurns(), m_names);
     // Said once: a folder that cannot be written stays so, and the game goes on regardless.
@@ -245,80 +203,35 @@ void ComputerGame::keep()
     }
 }
 
-QString ComputerGame::drawText() const
-{
-    return m_match.outcome().drawn() ? computerText(ComputerText::Draw, LANG) : QString();
-}
-
-QString ComputerGame::result() const
-{
-    if (!m_match.over())
-        return {};
-    return QString::fromLatin1(m_match.outcome().result()) + QLatin1Char('\n') +
-           endReasonText(m_match.outcome(), LANG);
-}
-
-QString ComputerGame::beginning() const
-{
-    return fromPosition(m_match) ? computerText(ComputerText::FromPosition, LANG) : QString();
-}
-
 GameRecord ComputerGame::record() const
 {
-    return computerRecord(m_match, computerColour(), level(), personName().toStdString());
+    return computerRecord(m_match, m_session.computer, m_session.level, personName().toStdString());
 }
 
-QString ComputerGame::heading() const
+QString ComputerGame::takeUp(const QByteArray& bytes, bool kept, std::optional<int> colour,
+                             std::optional<Level> level)
 {
-    const GameRecord players = record();
-    return QString::fromStdString(players.tag("Blue")) + QStringLiteral(" – ") +
-           QString::fromStdString(players.tag("Red"));
-}
-
-std::variant<Match::State, QString> ComputerGame::readOnBoard(const QByteArray& bytes, bool redo,
-                                                              const QString& language) const
-{
-    auto read =
-        readRecord(std::string_view(bytes.constData(), std::size_t(bytes.size())), m_game.A);
-    if (const RecordError* error = std::get_if<RecordError>(&read))
-        return recordErrorText(*error, language);
+    // A kept game's fault is said on stderr, where English is read.
+    auto read = readOnBoard(bytes, m_game.A, kept, kept ? QStringLiteral("en") : LANG);
+    if (QString* why = std::get_if<QString>(&read))
+        return std::move(*why);
     Match::State& state = std::get<Match::State>(read);
-    if (!redo)
-        state.tags.erase(std::string(RedoTag));
-    else if (const std::optional<std::string> word = takeRedoTag(state, m_game.A))
-        return QStringLiteral("\"%1\" in its Redo tag is not a turn that can be played again")
-            .arg(QString::fromStdString(*word));
-    return std::move(state);
-}
-
-void ComputerGame::takeUp(Match::State state, std::optional<int> colour, std::optional<Level> level)
-{
-    const int playing = colour.value_or(computerColourOf(state.tags).value_or(computerColour()));
-    const Level chosen = level.value_or(levelOf(state.tags).value_or(this->level()));
-    m_counted = state.tags.erase(std::string(CountedTag)) > 0;
+    const Session session = sessionOf(state.tags, state.outcome.over(), colour, level, m_session);
+    seatPlayers(state.tags, session.computer);
+    // The game an opened one replaces stays kept, for a later start.
+    if (!kept)
+        m_kept.release();
     m_match.install(std::move(state));
-    m_opponent.setColour(playing);
-    m_opponent.setLevel(chosen);
-    m_menu.show(chosen, playing);
+    setSession(session);
     m_names = PointNames(m_game.A);
     afterRestore();
+    return {};
 }
 
-bool ComputerGame::open(const QByteArray& bytes, const QString& fileName, std::optional<int> colour,
-                        std::optional<Level> level)
+QString ComputerGame::open(const QByteArray& bytes, std::optional<int> colour,
+                           std::optional<Level> level)
 {
-    if (!m_game.hasBoard())
-        return false;
-    auto read = readOnBoard(bytes, false, LANG);
-    if (const QString* why = std::get_if<QString>(&read)) {
-        m_boxes.message(&m_window,
-                        computerText(ComputerText::OpenFailed, LANG).arg(fileName, *why));
-        return false;
-    }
-    // The game on the board stays kept, for a later start.
-    m_kept.release();
-    takeUp(std::get<Match::State>(std::move(read)), colour, level);
-    return true;
+    return m_game.hasBoard() ? takeUp(bytes, false, colour, level) : QString();
 }
 
 bool ComputerGame::resume()
@@ -326,89 +239,41 @@ bool ComputerGame::resume()
     if (!m_game.hasBoard())
         return false;
     while (const std::optional<QByteArray> bytes = m_kept.takeUp()) {
-        // Said on stderr, where English is read.
-        auto read = readOnBoard(*bytes, true, QStringLiteral("en"));
-        if (Match::State* state = std::get_if<Match::State>(&read)) {
-            const std::optional<int> colour = computerColourOf(state->tags);
-            const std::optional<Level> level = levelOf(state->tags);
-            takeUp(std::move(*state), colour, level);
+        const QString why = takeUp(*bytes, true, std::nullopt, std::nullopt);
+        if (why.isEmpty())
             return true;
-        }
-        m_kept.setAside(std::get<QString>(read));
+        m_kept.setAside(why);
     }
     return false;
-}
-
-void ComputerGame::save() { m_files.save(writeRecord(record(), m_names)); }
-
-void ComputerGame::openChosen()
-{
-    if (const auto chosen = m_files.chooseToOpen())
-        open(chosen->first, chosen->second, std::nullopt, std::nullopt);
-}
-
-void ComputerGame::copy()
-{
-    QGuiApplication::clipboard()->setText(QString::fromStdString(writeRecord(record(), m_names)));
-}
-
-void ComputerGame::review()
-{
-    if (m_match.turns().empty() || m_review.running() || m_opponent.hasTurn())
-        return;
-    m_review.start(m_match);
-    updateMenu();
 }
 
 void ComputerGame::takeNotes(const std::vector<TurnNote>& notes, std::size_t reviewed)
 {
     std::erase_if(m_match.notes(), [&](const TurnNote& note) { return note.index < reviewed; });
     m_match.notes().insert(m_match.notes().end(), notes.begin(), notes.end());
-    updateMenu();
     emit turnsChanged();
     keep();
 }
 
-void ComputerGame::findHint() { m_opponent.findHint(); }
-
 void ComputerGame::setLevel(Level level)
 {
-    m_opponent.setLevel(level);
-    m_menu.show(level, computerColour());
-    storeLevel(level);
+    setSession({.computer = m_session.computer, .level = level, .counted = m_session.counted});
     // The computer's name in the heading and the record says its level.
     emit turnsChanged();
     keep();
 }
 
-void ComputerGame::setColour(int colour)
+void ComputerGame::renamePerson(const QString& before)
 {
-    m_chosenColour = colour;
-    m_menu.show(level(), colour);
-    if (colour == computerColour())
-        return;
-    m_opponent.setColour(colour);
-    emit newGameWanted();
-}
-
-void ComputerGame::chooseName()
-{
-    const QString before = personName();
-    const std::optional<QString> name = askName(m_boxes, m_window, storedName(), LANG);
-    if (!name)
-        return;
-    storeName(*name);
     // A game taken up keeps the name it was kept with in its tags; where that was the person's
     // old name, the new one takes its place.
     Tags& tags = m_match.tags();
-    if (const auto tag = tags.find(person() == Blue ? "Blue" : "Red");
+    if (const auto tag = tags.find(m_session.person() == Blue ? "Blue" : "Red");
         tag != tags.end() && tag->second == before.toStdString())
         tags.erase(tag);
     emit turnsChanged();
     keep();
 }
-
-void ComputerGame::showStatistics() { mlyn::showStatistics(m_boxes, m_window, LANG); }
 
 void ComputerGame::setMarks(std::optional<TurnChange> computerTurn, std::optional<TurnChange> hint)
 {

@@ -3,56 +3,49 @@
 #include "boardmarks.h"
 #include "computeropponent.h"
 #include "gamerecord.h"
-#include "gamereview.h"
+#include "gamestatistics.h"
 #include "keptgame.h"
 #include "match.h"
 #include "notation.h"
-#include "recordfiles.h"
+#include "session.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <optional>
-#include <variant>
 #include <vector>
 
 namespace mlyn {
 
-class ComputerMenu;
-class ModalBoxes;
-
 // The game against the computer, beside the window's game: the match it plays (its turns, its
-// one ending, its record), the opponent, the kept game, and the marks of the computer's last turn
-// and of the hint. Every click on the board comes to it, the person's and the computer's, and
-// goes into the match; it does what the person chooses in its menu (saving and opening records
-// through the boxes) and keeps the menu's ticks and states. It tells the window what to show
-// through its signals. Lives on the window's thread; the opponent's searches run on its worker.
+// one ending, its record), its session (the computer's colour and level, whether its end still
+// counts), the opponent, the kept game, and the marks of the computer's last turn and of the hint.
+// Every click on the board comes to it, the person's and the computer's, and goes into the match.
+// It tells the window what to show, and the objects around it (the name, the record of games, the
+// review, the files) what became of the game, through its signals. Lives on the window's thread;
+// the opponent's searches run on its worker.
 class ComputerGame : public QObject {
     Q_OBJECT
 public:
-    // game, language (the window's LANG, which its texts follow), menu, boxes and window (the
-    // parent of its boxes) must outlive this.
-    ComputerGame(Game& game, const QString& language, ComputerMenu& menu, ModalBoxes& boxes,
-                 QWidget& window, ComputerSettings settings);
-    ~ComputerGame() override;
+    // game and language (the window's LANG, which its texts follow) must outlive this.
+    ComputerGame(Game& game, const QString& language, ComputerSettings settings);
 
-    int computerColour() const { return m_opponent.colour(); }
-    Level level() const { return m_opponent.level(); }
+    const Session& session() const { return m_session; }
     const Match& match() const { return m_match; }
+    bool canTakeBack() const { return m_match.canTakeBack(m_session.person()); }
 
     // After a new game was set up on the board: the game this window kept unfinished is
-    // abandoned, and the computer plays the colour last chosen.
-    void start();
+    // abandoned, and the new one has the session given.
+    void start(Session session);
     // Takes up the most recent game kept unfinished that no other window plays, with its level and
     // colour, in place of the one on the board. False when there is none; a damaged one is set
     // aside.
     bool resume();
-    // Plays the game a record holds from the start of the board on the screen. The computer
-    // plays `colour` when given, else the record's Computer tag, else the colour it plays now;
-    // the level likewise. A record that cannot be read is said in a box naming `fileName`, and
-    // the game stays as it was. The game it replaces stays kept for a later start.
-    bool open(const QByteArray& bytes, const QString& fileName, std::optional<int> colour,
-              std::optional<Level> level);
+    // Plays the game a record holds from the start of the board on the screen, with the session
+    // sessionOf gives it. Why the record cannot be read, in the window's language, and the game
+    // stays as it was; empty when it was opened, or no board stands to play it on. The game it
+    // replaces stays kept for a later start.
+    QString open(const QByteArray& bytes, std::optional<int> colour, std::optional<Level> level);
     // A person's click on the board: nothing on the computer's turn, and once the game is over
     // only a word on how to go on.
     void personClicked(int x, int y);
@@ -61,7 +54,7 @@ public:
     // again the turns taken back up to the person's next.
     void takeBack();
     void redo();
-    void findHint();
+    void findHint() { m_opponent.findHint(); }
     // A whole turn of the side to act, chosen rather than clicked, from the start of the turn in
     // progress: taken as the same clicks would be, the computer then answering. Nothing on the
     // computer's turn, nor when the rules make no such turn; once the game is over only a word on
@@ -71,21 +64,13 @@ public:
     void markTurn(std::optional<TurnChange> turn) { setMarks(m_marks.computerTurn, turn); }
     // True while the game waits for the computer: its search is not to be slowed.
     bool computerToAct() const { return m_opponent.hasTurn(); }
-    // The Game menu's Save..., Open... and Copy.
-    void save();
-    void openChosen();
-    void copy();
-    // The Game menu's Review game: the notes of the turns it finishes go into the match.
-    void review();
-    // From the computer's next move on, and as the default of the next game against it.
+    bool canHint() const { return m_opponent.canHint(); }
+    // From the computer's next move on.
     void setLevel(Level level);
-    // For the next game, which it asks for when the colour changed.
-    void setColour(int colour);
-    // The person's name, asked in a dialog and kept for every game after; the game in play takes
-    // it too unless its record names another player.
-    void chooseName();
-    // The record of games won and lost, in a dialog.
-    void showStatistics();
+    // The person's name changed from `before`: a game taken up with it in its tags takes the new.
+    void renamePerson(const QString& before);
+    // The review's notes on the first `reviewed` turns, in place of those they had.
+    void takeNotes(const std::vector<TurnNote>& notes, std::size_t reviewed);
     // Drops the search for good: the window is closing.
     void stop() { m_opponent.stop(); }
 
@@ -93,78 +78,64 @@ public:
     const BoardMarks& marks() const { return m_marks; }
 
     const PointNames& names() const { return m_names; }
-    // What the status box says at a draw; empty when the game is not drawn.
-    QString drawText() const;
-    // How the game ended, as the move list closes: the result and why; empty while it goes on.
-    QString result() const;
-    // How the move list opens: that the game began from a position, empty when it began on the
-    // empty board.
-    QString beginning() const;
     // The game as its record, the way Save writes it.
     GameRecord record() const;
-    // The players as the record names them, blue's first: "Anna – Mlyn hard".
-    QString heading() const;
 
 signals:
     // The game was set back to an earlier state or replaced: the picture is to be painted anew
     // from it and the status box to say status.
     void restored(Message status);
     void marksChanged();
-    // The turns or the result changed.
+    // What the commands show changed: the session, or whether a turn can be taken back or redone.
+    void commandsChanged();
+    // The turns, the result, the notes or the players' names changed.
     void turnsChanged();
-    // The computer plays the other colour from a new game on, which is due now.
-    void newGameWanted();
+    // Turns were made, taken back or replaced: what was worked out from the turns no longer holds.
+    void historyChanged();
     // The status box is to say text, in place of its prompt.
     void said(const QString& text);
     // The game has just ended: the status box says status, and a box says message.
     void ended(const QString& status, const QString& message);
+    // The game ended where it counts, and for the first time: the record of games is to count it.
+    void endToCount(Level level, int computerColour, GameResult result);
     // A message for a box of its own.
     void message(const QString& text);
     // Something failed that no one foresaw; the game may no longer be what it shows.
     void error(const QString& what);
 
 private:
-    // A handler of the menu's choices and the opponent's answers, made safe: what escapes it goes
-    // out as error.
+    // A handler of the opponent's answers, made safe: what escapes it goes out as error.
     template <class Handler> auto guarded(Handler handler);
-    int person() const;
+    // The one place the session changes, whole; the opponent follows it, and the commands.
+    void setSession(Session session);
+    // Whether a turn of the person's may be made now; once the game is over, the person is told
+    // how to go on.
+    bool personMayAct();
     void computerClicked(int point);
     // After a click the match took: a turn it completed is shown, kept and, at the end, told.
     void afterClick(std::size_t turnsBefore, bool byComputer);
     // The game has just ended: says who won, or that it is drawn, and why.
     void announceEnd();
-    // Counts the game's end in the record of games, once a game.
+    // Has the game's end counted in the record of games, once a game.
     void countEnd();
-    void updateMenu();
     void afterRestore();
-    // The match a record's bytes hold, its turns played from the start of this board, with the
-    // turns of `redo` played and taken back again; or why it cannot be read.
-    // Why it cannot is said in language.
-    std::variant<Match::State, QString> readOnBoard(const QByteArray& bytes, bool redo,
-                                                    const QString& language) const;
-    void takeUp(Match::State state, std::optional<int> colour, std::optional<Level> level);
+    // Plays the game a record holds in place of the one in play, or says why it cannot: a kept
+    // one (see KeptGame) when `kept`, with its Redo tag, else one opened.
+    QString takeUp(const QByteArray& bytes, bool kept, std::optional<int> colour,
+                   std::optional<Level> level);
     // Keeps the game for a later start while it goes on; forgets it once it is over.
     void keep();
     void setMarks(std::optional<TurnChange> computerTurn, std::optional<TurnChange> hint);
-    // The review's notes on the first `reviewed` turns, in place of those they had.
-    void takeNotes(const std::vector<TurnNote>& notes, std::size_t reviewed);
 
     Game& m_game;
     const QString& LANG;
-    ComputerMenu& m_menu;
-    ModalBoxes& m_boxes;
-    QWidget& m_window;
     Match m_match;
     PointNames m_names;
     KeptGame m_kept;
-    RecordFiles m_files;
-    int m_chosenColour;          // for every new game; an opened or resumed one may differ
+    Session m_session;
     bool m_keepFailed = false;   // keeping the unfinished game failed, and stderr was told
-    bool m_counted = false;      // this game's end is in the record of games already
     ComputerOpponent m_opponent; // after m_match, which its searches read
     BoardMarks m_marks;
-    // After m_match: dropped, its thread joined, first. A change of the turns drops it too.
-    GameReview m_review;
 };
 
 } // namespace mlyn

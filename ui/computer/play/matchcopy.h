@@ -5,8 +5,8 @@
 
 namespace mlyn {
 
-// A worker thread's own copy of a match, with a game of its own that reaches no screen, so that
-// it never touches the window's game or view while the window goes on.
+// A copy of a match, with a game of its own that reaches no screen: a worker thread's own, so
+// that it never touches the window's game or view while the window goes on, or a trial's.
 struct MatchCopy {
     explicit MatchCopy(const Match& original) : game(original.game(), view), match(game)
     {

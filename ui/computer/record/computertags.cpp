@@ -19,6 +19,18 @@ bool computerAtSomeLevel(std::string_view player)
            levelFromName(player.substr(ProgramName.size())).has_value();
 }
 
+// The colour a record had the computer play; none where it cannot tell.
+std::optional<int> recordedComputer(const Tags& tags)
+{
+    if (const std::optional<int> colour = computerColourOf(tags))
+        return colour;
+    const bool blue = computerAtSomeLevel(tagOf(tags, "Blue"));
+    const bool red = computerAtSomeLevel(tagOf(tags, "Red"));
+    if (blue == red)
+        return std::nullopt;
+    return blue ? Blue : Red;
+}
+
 } // namespace
 
 GameRecord computerRecord(const Match& match, int computerColour, Level level,
@@ -51,5 +63,22 @@ std::optional<int> computerColourOf(const Tags& tags)
 }
 
 std::optional<Level> levelOf(const Tags& tags) { return levelFromName(tagOf(tags, "Level")); }
+
+void seatPlayers(Tags& tags, int computerColour)
+{
+    const std::optional<int> recorded = recordedComputer(tags);
+    if (!recorded || *recorded == computerColour)
+        return;
+    auto blue = tags.extract(std::string("Blue"));
+    auto red = tags.extract(std::string("Red"));
+    if (!blue.empty()) {
+        blue.key() = "Red";
+        tags.insert(std::move(blue));
+    }
+    if (!red.empty()) {
+        red.key() = "Blue";
+        tags.insert(std::move(red));
+    }
+}
 
 } // namespace mlyn

@@ -17,5 +17,9 @@ GameRecord computerRecord(const Match& match, int computerColour, Level level,
 // The colour and level a record's Computer and Level tags name; none where they name none.
 std::optional<int> computerColourOf(const Tags& tags);
 std::optional<Level> levelOf(const Tags& tags);
+// The players of a record played on with the computer at `computerColour`: where the record had
+// it play the other colour (its Computer tag says so, or else its name), the Blue and Red tags
+// change places, each player keeping the name the record gave.
+void seatPlayers(Tags& tags, int computerColour);
 
 } // namespace mlyn

@@ -1,23 +1,27 @@
 #include "recordfiles.h"
 
+#include "computergame.h"
 #include "modalboxes.h"
 #include "recordfile.h"
 #include "texts.h"
 
+#include <QClipboard>
 #include <QDate>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QStandardPaths>
 #include <variant>
 
 namespace mlyn {
 
-RecordFiles::RecordFiles(ModalBoxes& boxes, QWidget& window, const QString& language)
-    : m_boxes(boxes), m_window(window), LANG(language),
+RecordFiles::RecordFiles(ModalBoxes& boxes, QWidget& window, const QString& language,
+                         ComputerGame& game)
+    : m_boxes(boxes), m_window(window), LANG(language), m_game(game),
       m_folder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
 {
 }
 
-void RecordFiles::save(const std::string& text)
+void RecordFiles::save()
 {
     const QString suggested =
         m_folder + QStringLiteral("/mlyn-%1.mlyn")
@@ -31,29 +35,40 @@ void RecordFiles::save(const std::string& text)
     if (QFileInfo(path).suffix().isEmpty() && !QFileInfo::exists(path + QStringLiteral(".mlyn")))
         path += QStringLiteral(".mlyn");
     m_folder = QFileInfo(path).absolutePath();
-    if (const QString why = writeGameFile(path, QByteArray::fromStdString(text)); !why.isEmpty())
+    if (const QString why = writeGameFile(path, QByteArray::fromStdString(text())); !why.isEmpty())
         m_boxes.message(&m_window, computerText(ComputerText::SaveFailed, LANG).arg(path, why));
 }
 
-std::optional<std::pair<QByteArray, QString>> RecordFiles::chooseToOpen()
+void RecordFiles::openChosen()
 {
     const QString path =
         m_boxes.openFileName(&m_window, computerText(ComputerText::Open, LANG), m_folder, filter());
     if (path.isEmpty())
-        return std::nullopt;
+        return;
     m_folder = QFileInfo(path).absolutePath();
     auto read = readGameFile(path);
     if (const QString* why = std::get_if<QString>(&read)) {
         m_boxes.message(&m_window, computerText(ComputerText::OpenFailed, LANG).arg(path, *why));
-        return std::nullopt;
+        return;
     }
-    return std::pair(std::get<QByteArray>(std::move(read)), path);
+    open(std::get<QByteArray>(read), path, std::nullopt, std::nullopt);
 }
+
+void RecordFiles::open(const QByteArray& bytes, const QString& fileName, std::optional<int> colour,
+                       std::optional<Level> level)
+{
+    if (const QString why = m_game.open(bytes, colour, level); !why.isEmpty())
+        m_boxes.message(&m_window, computerText(ComputerText::OpenFailed, LANG).arg(fileName, why));
+}
+
+void RecordFiles::copy() { QGuiApplication::clipboard()->setText(QString::fromStdString(text())); }
 
 QString RecordFiles::filter() const
 {
     return computerText(ComputerText::Files, LANG) + QStringLiteral(";;") +
            computerText(ComputerText::AllFiles, LANG);
 }
+
+std::string RecordFiles::text() const { return writeRecord(m_game.record(), m_game.names()); }
 
 } // namespace mlyn

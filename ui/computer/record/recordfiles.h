@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine.h"
+
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -9,28 +11,37 @@ class QWidget;
 
 namespace mlyn {
 
+class ComputerGame;
 class ModalBoxes;
 
-// The files of the Game menu: the dialogs of Save... and Open... through the boxes, the folder
-// they start in (the documents folder, then the folder of the last file), and the boxes that say
-// what failed, in the window's language. Lives on the window's thread.
+// The Game menu's Save..., Open... and Copy of the game in play: the dialogs through the boxes,
+// the folder they start in (the documents folder, then the folder of the last file), and the boxes
+// that say what failed, in the window's language. Lives on the window's thread.
 class RecordFiles {
 public:
-    // boxes, window (the boxes' parent) and language (the window's LANG) must outlive this.
-    RecordFiles(ModalBoxes& boxes, QWidget& window, const QString& language);
+    // boxes, window (the boxes' parent), language (the window's LANG) and game outlive this.
+    RecordFiles(ModalBoxes& boxes, QWidget& window, const QString& language, ComputerGame& game);
 
-    // Asks where to save the record's text, then writes it there atomically.
-    void save(const std::string& text);
-    // Asks which record to open: its bytes and path; none when the person cancelled, or the file
-    // could not be read, which a box then says.
-    std::optional<std::pair<QByteArray, QString>> chooseToOpen();
+    // Asks where to save the game, then writes its record there atomically, as the game stands
+    // once the file is chosen: the computer plays on while the dialog is open.
+    void save();
+    // Asks which record to open, and plays its game.
+    void openChosen();
+    // Plays the game a record holds (see ComputerGame::open); a record that cannot be read is
+    // said in a box naming fileName.
+    void open(const QByteArray& bytes, const QString& fileName, std::optional<int> colour,
+              std::optional<Level> level);
+    // The record, as Save writes it, as text to the clipboard.
+    void copy();
 
 private:
     QString filter() const;
+    std::string text() const;
 
     ModalBoxes& m_boxes;
     QWidget& m_window;
     const QString& LANG;
+    ComputerGame& m_game;
     QString m_folder;
 };
 

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine.h"
+#include "gamestatistics.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace mlyn {
+
+class ModalBoxes;
+
+// The record of games won, drawn and lost, as the window keeps and shows it: it counts the games
+// it is told of in the statistics file and shows the file in the dialog of Statistics.... Which
+// games count, and once, the game in play decides. Lives on the window's thread.
+class RecordOfGames {
+public:
+    // boxes, window (the dialog's parent) and language (the window's LANG) outlive this.
+    RecordOfGames(ModalBoxes& boxes, QWidget& window, const QString& language);
+
+    // A game just ended with the computer at this level and colour.
+    void count(Level level, int computerColour, GameResult result);
+    void show();
+
+private:
+    ModalBoxes& m_boxes;
+    QWidget& m_window;
+    const QString& LANG;
+};
+
+} // namespace mlyn
