@@ -6,6 +6,7 @@
 #include <QtMath>
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace mlyn {
@@ -47,6 +48,20 @@ void rowColours(const QImage& surface, int x, int y, QRgb* out, int count, const
     }
 }
 
+// An image whose bytes are all 0, null when size is empty or memory runs out. Its memory is
+// calloc's, which the system hands out zeroed, rather than QImage's own filled in a pass.
+QImage zeroedImage(QSize size, QImage::Format format, int depth)
+{
+    const qsizetype stride = (qsizetype(size.width()) * depth + 31) / 32 * 4;
+    void* const bytes =
+        size.isEmpty() ? nullptr : std::calloc(std::size_t(stride * size.height()), 1);
+    if (!bytes)
+        return {};
+    return QImage(
+        static_cast<uchar*>(bytes), size.width(), size.height(), stride, format,
+        [](void* data) { std::free(data); }, bytes);
+}
+
 } // namespace
 
 ImageControl::ImageControl(QWidget* parent, const QList<QRgb>& palette)
@@ -59,13 +74,14 @@ void ImageControl::makeCanvas(qreal ratio)
     // A hair below the product, so that a ratio such as 1.1 that floats a little high does not
     // add a column.
     const QSize pixels(qCeil(width() * ratio - 1e-6), qCeil(height() * ratio - 1e-6));
-    m_canvas =
-        QImage(pixels, m_palette.size() <= 2 ? QImage::Format_MonoLSB : QImage::Format_Indexed8);
+    const bool twoColours = m_palette.size() <= 2;
+    // Index 0 is the background, so a surface of zero bytes is white.
+    m_canvas = zeroedImage(pixels, twoColours ? QImage::Format_MonoLSB : QImage::Format_Indexed8,
+                           twoColours ? 1 : 8);
     m_canvas.setColorTable(m_palette);
     m_canvas.setDotsPerMeterX(DotsPerMeter);
     m_canvas.setDotsPerMeterY(DotsPerMeter);
     m_canvas.setDevicePixelRatio(ratio);
-    m_canvas.fill(0);
     // The surface covers the whole control, so Qt need not paint what lies beneath it.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
