@@ -259,7 +259,7 @@ void report(const Programs& programs, const std::array<double, ProgramCount>& co
     // The start-up's goal is in instructions: its time is shown, but moves with the machine's load.
     std::vector<Row> rows{
         {"Start-up to first paint", format(startMlyn, "ms"), "-", format(startEmpty, "ms"),
-         ratio(startRatio), counts(1), "instructions <= 1.25x empty", instrRatio <= 1.25},
+         ratio(startRatio), counts(1), "instructions <= 1.10x empty", instrRatio <= 1.10},
         {"Peak memory (max RSS)", format(memMlyn, "MiB"), "-", format(memEmpty, "MiB"),
          ratio(memRatio), "-", "-", true, false},
         {"  same, empty window of mlyn's size", format(startMlyn, "ms"), "-",

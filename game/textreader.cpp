@@ -2,7 +2,9 @@
 
 #include "dataerror.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -84,7 +86,9 @@ TextReader::TextReader(const std::string& path)
 TextReader TextReader::fromBytes(std::string bytes)
 {
     TextReader reader;
-    reader.m_buffer.assign(bytes.begin(), bytes.end());
+    reader.m_buffer = std::make_unique_for_overwrite<unsigned char[]>(bytes.size());
+    std::memcpy(reader.m_buffer.get(), bytes.data(), bytes.size());
+    reader.m_size = bytes.size();
     return reader;
 }
 
@@ -92,9 +96,10 @@ bool TextReader::fill()
 {
     if (!m_file)
         return false;
-    m_buffer.resize(BlockSize);
-    const std::size_t count = std::fread(m_buffer.data(), 1, m_buffer.size(), m_file.get());
-    m_buffer.resize(count);
+    if (!m_buffer)
+        m_buffer = std::make_unique_for_overwrite<unsigned char[]>(BlockSize);
+    const std::size_t count = std::fread(m_buffer.get(), 1, BlockSize, m_file.get());
+    m_size = count;
     m_pos = 0;
     if (count == 0) {
         if (std::ferror(m_file.get()))
@@ -109,7 +114,7 @@ int TextReader::peek()
 {
     if (m_ended)
         return -1;
-    if (m_pos == m_buffer.size() && !fill()) {
+    if (m_pos == m_size && !fill()) {
         m_ended = true;
         return -1;
     }
@@ -208,10 +213,18 @@ void TextReader::skipLine()
 std::string TextReader::readLine(std::size_t keep)
 {
     std::string line;
-    for (int c = peek(); c >= 0 && c != '\n' && c != '\r'; c = peek()) {
+    // The bytes of the block up to a line end or byte 26 are taken at once, not a byte at a time.
+    while (peek() >= 0) {
+        const unsigned char* begin = m_buffer.get() + m_pos;
+        const unsigned char* end = m_buffer.get() + m_size;
+        const unsigned char* stop = std::find_if(
+            begin, end, [](unsigned char c) { return c == '\n' || c == '\r' || c == EndOfText; });
+        const std::size_t run = std::size_t(stop - begin);
         if (line.size() < keep)
-            line.push_back(static_cast<char>(c));
-        advance();
+            line.append(reinterpret_cast<const char*>(begin), std::min(run, keep - line.size()));
+        m_pos += run;
+        if (stop != end)
+            break;
     }
     return line;
 }

@@ -43,7 +43,11 @@ private:
         void operator()(std::FILE* f) const { std::fclose(f); }
     };
     std::unique_ptr<std::FILE, FileCloser> m_file;
-    std::vector<unsigned char> m_buffer;
+    // The bytes given to fromBytes, or the block last read from the file. The block is allocated
+    // once and never zeroed: clearing 64 KiB for a file of a few hundred bytes was most of the
+    // cost of reading it.
+    std::unique_ptr<unsigned char[]> m_buffer;
+    std::size_t m_size = 0; // bytes in m_buffer
     std::size_t m_pos = 0;
     bool m_ended = false; // the end of the text (end of file or byte 26) has been reached
 };

@@ -1,4 +1,5 @@
 #include "boardpicture.h"
+#include "imagecontrol.h"
 #include "nullview.h"
 #include "texts.h"
 #include "windowfixture.h"
@@ -71,6 +72,7 @@ private slots:
     void controlsStandWhereTheyShould_data();
     void controlsStandWhereTheyShould();
     void freshBoard();
+    void linesHaveBothEndsWhicheverWayTheyRun();
     void languageSwitch_data();
     void languageSwitch();
     void boardClickHidesPanelWithoutApplying();
@@ -156,6 +158,29 @@ void TestWindow::freshBoard()
     QCOMPARE(shown.pixel(120 + 40, 40), White);
     QCOMPARE(shown.pixel(60, 50), colours::Blue);
     QCOMPARE(shown.pixel(740, 450), colours::Red);
+}
+
+// The frame round the keyboard's cursor has arms drawn away from each corner, so towards either
+// end of an axis: every arm reaches from its corner's tip to its far end.
+void TestWindow::linesHaveBothEndsWhicheverWayTheyRun()
+{
+    QWidget window;
+    ImageControl board(&window, colours::Palette);
+    board.setGeometry(0, 0, 200, 200);
+    ImageControl background(&window, colours::Palette);
+    BoardPicture picture(board, background);
+    POLICKO point;
+    point.X = 100;
+    point.Y = 100;
+    picture.setMarks({{point, MarkShape::Cursor}});
+    const QImage& image = board.canvas();
+    for (const QPoint corner : {QPoint(-1, -1), QPoint(1, -1), QPoint(1, 1), QPoint(-1, 1)}) {
+        const QPoint tip = QPoint(100, 100) + corner * 34;
+        for (const QPoint end :
+             {tip, tip - QPoint(corner.x() * 10, 0), tip - QPoint(0, corner.y() * 10)})
+            QVERIFY2(image.pixel(end) == Black,
+                     qPrintable(QStringLiteral("%1, %2").arg(end.x()).arg(end.y())));
+    }
 }
 
 void TestWindow::languageSwitch_data()

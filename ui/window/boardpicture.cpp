@@ -64,7 +64,8 @@ struct Raster {
     uchar* row(int y) const { return bits + y * stride; }
     void plot(int x, int y, Ink ink) const
     {
-        if (rect.contains(x, y))
+        // Compared here rather than by QRect::contains, a call into Qt for every pixel of a line.
+        if (unsigned(x) < unsigned(rect.width()) && unsigned(y) < unsigned(rect.height()))
             row(y)[x] = ink;
     }
     // Sets the pixels of the area that lie on the surface.
@@ -81,23 +82,38 @@ struct Raster {
     double ratio;
 };
 
+// std::ceil and std::floor of a value well inside the range of int, as int. Without SSE4.1,
+// which the baseline x86-64 lacks, the library's take some thirty instructions each, and a disk
+// needs two a row.
+int ceilToInt(double v)
+{
+    const int t = int(v); // towards zero
+    return t + (t < v);
+}
+int floorToInt(double v)
+{
+    const int t = int(v);
+    return t - (t > v);
+}
+
 // The device pixels whose centres lie in [from, to) of a scaled axis.
 std::pair<int, int> pixelSpan(double from, double to)
 {
-    return {int(std::ceil(from - 0.5)), int(std::ceil(to - 0.5)) - 1};
+    return {ceilToInt(from - 0.5), ceilToInt(to - 0.5) - 1};
 }
 
-// Pixel (x, y) of the picture at 1:1, on a surface of any device pixel ratio: the device pixels
-// it covers there.
-void cell(const Raster& raster, int x, int y, Ink ink)
+// The pixels of the picture at 1:1 in cells, on a surface of any device pixel ratio: the device
+// pixels they cover there. The spans of neighbouring pixels meet without a gap or an overlap, so
+// an area covers what its pixels would one by one.
+void fillCells(const Raster& raster, const QRect& cells, Ink ink)
 {
     const double s = raster.ratio;
     if (s == 1.0) {
-        raster.plot(x, y, ink);
+        raster.fill(cells, ink);
         return;
     }
-    const auto [left, right] = pixelSpan(s * x, s * (x + 1));
-    const auto [top, bottom] = pixelSpan(s * y, s * (y + 1));
+    const auto [left, right] = pixelSpan(s * cells.left(), s * (cells.right() + 1));
+    const auto [top, bottom] = pixelSpan(s * cells.top(), s * (cells.bottom() + 1));
     raster.fill(QRect(QPoint(left, top), QPoint(right, bottom)), ink);
 }
 
@@ -112,24 +128,34 @@ QRect disk(QImage& image, QPoint c, int r, Ink ink)
     const double cx = (c.x() + 0.5) * s;
     const double cy = (c.y() + 0.5) * s;
     const double radius = (r + 0.5) * s;
-    const QPoint topLeft(int(std::ceil(cx - radius - 0.5)), int(std::ceil(cy - radius - 0.5)));
-    const QPoint bottomRight(int(std::floor(cx + radius - 0.5)),
-                             int(std::floor(cy + radius - 0.5)));
+    const QPoint topLeft(ceilToInt(cx - radius - 0.5), ceilToInt(cy - radius - 0.5));
+    const QPoint bottomRight(floorToInt(cx + radius - 0.5), floorToInt(cy + radius - 0.5));
     const QRect visible = QRect(topLeft, bottomRight) & image.rect();
     if (visible.isEmpty())
         return visible;
     const Raster raster(image);
+    const int lastColumn = raster.rect.right();
     for (int y = visible.top(); y <= visible.bottom(); ++y) {
         const double dy = y + 0.5 - cy;
         if (dy * dy > radius * radius)
             continue;
         const double half = std::sqrt(radius * radius - dy * dy);
-        const int from = std::max(int(std::ceil(cx - half - 0.5)), 0);
-        const int to = std::min(int(std::floor(cx + half - 0.5)), image.width() - 1);
+        const int from = std::max(ceilToInt(cx - half - 0.5), 0);
+        const int to = std::min(floorToInt(cx + half - 0.5), lastColumn);
         if (from <= to)
             std::fill(raster.row(y) + from, raster.row(y) + to + 1, ink);
     }
     return visible;
+}
+
+// n / d rounded half away from zero, for d > 0 and |n| < 2^30: std::lround(double(n) / d) in
+// whole numbers, without a call into the maths library for every pixel of a line. The fraction of
+// n / d is a multiple of 1 / d, so a quotient not exactly half way lies too far from it for the
+// double to round the other way.
+int roundedQuotient(int n, int d)
+{
+    const int magnitude = (2 * std::abs(n) + d) / (2 * d);
+    return n < 0 ? -magnitude : magnitude;
 }
 
 // A solid line two pixels wide: each pixel along its longer axis, with its neighbour before it
@@ -141,11 +167,30 @@ QRect line(QImage& image, QPoint a, QPoint b, Ink ink)
     const int steps = std::max(std::abs(dx), std::abs(dy));
     const bool alongX = std::abs(dx) >= std::abs(dy);
     const Raster raster(image);
-    for (int i = 0; i <= steps; ++i) {
-        const int x = a.x() + (steps ? int(std::lround(double(dx) * i / steps)) : 0);
-        const int y = a.y() + (steps ? int(std::lround(double(dy) * i / steps)) : 0);
-        cell(raster, x, y, ink);
-        cell(raster, alongX ? x : x - 1, alongX ? y - 1 : y, ink);
+    if (dx == 0 || dy == 0) {
+        // The board's own lines run along an axis: two rows or two columns, filled at once. (Not
+        // by QRect::normalized, which in Qt 6 drops both ends of a line drawn backwards.)
+        const QPoint from(std::min(a.x(), b.x()), std::min(a.y(), b.y()));
+        const QPoint to(std::max(a.x(), b.x()), std::max(a.y(), b.y()));
+        fillCells(raster,
+                  alongX ? QRect(QPoint(from.x(), a.y() - 1), QPoint(to.x(), a.y()))
+                         : QRect(QPoint(a.x() - 1, from.y()), QPoint(a.x(), to.y())),
+                  ink);
+    } else {
+        for (int i = 0; i <= steps; ++i) {
+            const int x = a.x() + roundedQuotient(dx * i, steps);
+            const int y = a.y() + roundedQuotient(dy * i, steps);
+            const int acrossX = alongX ? x : x - 1;
+            const int acrossY = alongX ? y - 1 : y;
+            // At 1:1 a pixel of the picture is one of the surface, plotted inline.
+            if (raster.ratio == 1.0) {
+                raster.plot(x, y, ink);
+                raster.plot(acrossX, acrossY, ink);
+            } else {
+                fillCells(raster, QRect(x, y, 1, 1), ink);
+                fillCells(raster, QRect(acrossX, acrossY, 1, 1), ink);
+            }
+        }
     }
     const double s = image.devicePixelRatio();
     const QRect cells = QRect(a, b).normalized().adjusted(-1, -1, 1, 1);

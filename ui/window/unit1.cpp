@@ -80,7 +80,9 @@ void TForm1::createControls()
     Image1 = new ImageControl(client, colours::Palette);
     Image1->setGeometry(120, 0, 560, 560);
 
-    Memo1 = new QPlainTextEdit(QStringLiteral("Memo1"), client);
+    // Made empty, not holding its name as it did to be cleared by FormCreate unseen: laying out
+    // a text that never shows was a tenth of a million instructions of start-up.
+    Memo1 = new QPlainTextEdit(client);
     Memo1->setGeometry(0, 560, 800, 20);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -141,7 +143,6 @@ void TForm1::reportError(const QString& text) noexcept
 
 void TForm1::FormCreate()
 {
-    Memo1->clear();
     hideSettings();
     LANG = QStringLiteral("sk");
     Memo1->setFocus();
