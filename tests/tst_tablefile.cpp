@@ -1,4 +1,5 @@
 #include "endgame/endgametables.h"
+#include "endgame/tablebuilder.h"
 #include "endgame/tablefile.h"
 #include "nullview.h"
 #include "topology.h"
@@ -7,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <atomic>
+#include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -138,6 +141,40 @@ QString tablesIn(const std::filesystem::path& folder)
          QDir(QString::fromStdString(folder.string())).entryList({"endgame-*.tbl"}, QDir::Files))
         classes << name.section('-', 1, 1);
     return classes.join(' ');
+}
+
+// What a run of the command wrote and returned.
+struct Run {
+    int status = 0;
+    QString out;
+    QString err;
+};
+
+// Runs buildTables on the standard board, as `mlyn --build-tables STONES` does, without a
+// terminal; `change` adjusts the request first.
+Run build(const std::filesystem::path& folder, int stones, auto change)
+{
+    BuildRequest request;
+    request.topology = topologyOf(testing::standardBoard());
+    request.folder = folder;
+    request.stones = stones;
+    change(request);
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    Run run;
+    run.status = buildTables(request, out, err);
+    for (auto [file, text] : {std::pair{out, &run.out}, std::pair{err, &run.err}}) {
+        std::rewind(file);
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+            *text += QString::fromLocal8Bit(buffer, qsizetype(n));
+        std::fclose(file);
+    }
+    return run;
+}
+Run build(const std::filesystem::path& folder, int stones)
+{
+    return build(folder, stones, [](BuildRequest&) {});
 }
 
 } // namespace
@@ -468,6 +505,86 @@ private slots:
         QVERIFY(tables.solve(nullptr, 7));
         QVERIFY(tables.solved(3, 4));
         QCOMPARE(tablesIn(folderOf(dir)), "3v3 4v3");
+    }
+
+    // The command refuses before any work a folder it cannot write, a disk or a memory too
+    // small for what it would build; the folder is left as it was.
+    void buildRefusedBeforeAnyWork_data()
+    {
+        QTest::addColumn<quint64>("disk");   // free bytes
+        QTest::addColumn<quint64>("memory"); // available bytes
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("refusal"); // empty: built
+        const quint64 plenty = quint64(1) << 40;
+        QTest::newRow("room enough") << plenty << plenty << "cache"
+                                     << "";
+        // The classes of seven stones take 8 MB at two bytes a position, and 64 MB are spared.
+        QTest::newRow("the disk nearly full") << quint64(66) << plenty << "cache"
+                                              << "not room enough in {folder}: the tables need "
+                                                 "up to 8 MB and 64 MB to spare, the disk has "
+                                                 "66 MB free";
+        QTest::newRow("the memory short")
+            << plenty << quint64(50) << "cache"
+            << "not memory enough: the build needs 101 MB, the machine has 50 MB available";
+        QTest::newRow("the folder under a file") << plenty << plenty << "file/cache"
+                                                 << "cannot write in {folder}: Not a directory";
+    }
+    void buildRefusedBeforeAnyWork()
+    {
+        QFETCH(quint64, disk);
+        QFETCH(quint64, memory);
+        QFETCH(QString, folder);
+        QFETCH(QString, refusal);
+        QTemporaryDir dir;
+        save(folderOf(dir) / "file", "not a folder");
+        const std::filesystem::path cache = folderOf(dir) / folder.toStdString();
+        const auto free = [disk](const std::filesystem::path&) { return disk << 20; };
+        const Run run = build(cache, 7, [&](BuildRequest& r) {
+            r.freeSpace = free;
+            r.freeMemory = [memory] { return memory << 20; };
+        });
+        if (refusal.isEmpty()) {
+            QCOMPARE(run.status, 0);
+            QCOMPARE(tablesIn(cache), "3v3 4v3");
+        } else {
+            QCOMPARE(run.status, 2);
+            QCOMPARE(run.err, "mlyn: --build-tables: " +
+                                  QString(refusal).replace("{folder}",
+                                                           QString::fromStdString(cache.string())) +
+                                  "\n");
+            QCOMPARE(tablesIn(cache), "");
+        }
+    }
+
+    // A build stopped between blocks keeps the classes it finished, whole, and the next run
+    // builds only the rest.
+    void stoppedBuildResumes()
+    {
+        QTemporaryDir dir;
+        const std::filesystem::path folder = folderOf(dir) / "mlyn";
+        const Run stopped = build(folder, 7, [&](BuildRequest& r) {
+            // A Ctrl+C once the first class is kept.
+            r.waitForStop = [&](std::chrono::milliseconds wait) {
+                std::this_thread::sleep_for(wait);
+                return tablesIn(folder).isEmpty() ? 0 : SIGINT;
+            };
+        });
+        QCOMPARE(stopped.status, 128 + SIGINT);
+        QVERIFY2(stopped.out.contains("to build: 3 classes, 4.0 million positions: 3v3 4v3 3v4\n"),
+                 qPrintable(stopped.out));
+        QVERIFY2(stopped.err.endsWith("mlyn: --build-tables: stopped; the classes built so far "
+                                      "are kept, and the next run goes on from there\n"),
+                 qPrintable(stopped.err));
+        QCOMPARE(tablesIn(folder), "3v3");
+        QCOMPARE(everythingIn(folder).filter(".tmp-"), QStringList());
+
+        const Run resumed = build(folder, 7);
+        QCOMPARE(resumed.status, 0);
+        QVERIFY2(resumed.out.contains("to build: 2 classes, 3.6 million positions: 4v3 3v4\n"),
+                 qPrintable(resumed.out));
+        QVERIFY2(resumed.err.contains("4v3 built in "), qPrintable(resumed.err));
+        QCOMPARE(tablesIn(folder), "3v3 4v3");
+        QCOMPARE(build(folder, 7).out.section('\n', 1), "every class is built already.\n");
     }
 
     // Tables take every whole class in the folder, whoever built it, however many its stones.
