@@ -27,10 +27,11 @@ constexpr int Refused = 2;
 constexpr int NotKept = 1;
 
 // Entries a second that the solver of one thread gets through, measured on the machine this was
-// written on: bench/mlyn_endgames with five against four and five against five added to the
-// classes of the standard board built 87.7 million entries in 50.4 s on one core of a 15-core
-// x86-64 virtual machine (the classes of eight stones run faster, 2.7 million a second). A
-// class's time grows with its rounds as well as its entries, so this is an estimate, said as one.
+// written on, one core of a 15-core x86-64 virtual machine: five against four and five against
+// five of the standard board, 87.7 million entries, in 50.4 s, the slowest rate seen; every
+// class of at most ten stones (201 million entries solved, the others mirrors) took 80 s of one
+// core, 2.5 million a second. A class's time grows with its rounds as well as its entries, and
+// the larger classes run slower, so the slower rate stands, as an estimate said as one.
 constexpr double EntriesPerSecond = 1.74e6;
 // Memory the build needs besides its classes: the program, the indexes of the blue sets.
 constexpr std::uint64_t BaseMemory = std::uint64_t{96} << 20;
