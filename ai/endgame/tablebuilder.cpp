@@ -34,8 +34,8 @@ constexpr int NotKept = 1;
 // the larger classes run slower, so the slower rate stands, as an estimate said as one.
 constexpr double EntriesPerSecond = 1.74e6;
 // Memory the build needs besides its classes: the program, the indexes of the blue sets, the
-// pages of the files it maps. Every class of ten stones, estimated at 235 MB above this, peaked at
-// 417 MB.
+// pages of the files it maps. Every class of ten stones, estimated at 299 MB above this, peaked at
+// 417 MB in all.
 constexpr std::uint64_t BaseMemory = std::uint64_t{160} << 20;
 
 std::string bytesText(std::uint64_t bytes)
