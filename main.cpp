@@ -1,6 +1,9 @@
 #include "analysisreport.h"
 #include "commandline.h"
 #include "computeropponent.h"
+#include "dataerror.h"
+#include "endgame/tablebuilder.h"
+#include "endgame/tablefile.h"
 #include "levelsetting.h"
 #include "modalboxes.h"
 #include "recordfile.h"
@@ -9,6 +12,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <cstdio>
+#include <unistd.h>
 
 int main(int argc, char* argv[])
 {
@@ -23,6 +27,26 @@ int main(int argc, char* argv[])
         std::fputs(options.output.toLocal8Bit().constData(), stdout);
         std::fputs(options.error.toLocal8Bit().constData(), stderr);
         return *options.exitCode;
+    }
+    // No window at all: the tables of the board of data/data.txt, built into the game's folder.
+    if (options.buildTables) {
+        const QByteArray program = QFileInfo(arguments[0]).fileName().toLocal8Bit();
+        mlyn::BuildRequest request;
+        try {
+            request.topology = mlyn::topologyOf(mlyn::loadBoard());
+        } catch (const mlyn::DataError& error) {
+            std::fprintf(stderr, "%s: %s: %s\n", program.constData(), mlyn::BoardFile,
+                         error.what());
+            return mlyn::DataFault;
+        }
+        request.folder = mlyn::endgameCacheFolder();
+        request.stones = *options.buildTables;
+        request.program = program.constData();
+        request.terminal = ::isatty(STDERR_FILENO) != 0;
+        // Before any thread starts, so that every thread leaves the signals to the waiting.
+        mlyn::blockStopSignals();
+        request.waitForStop = mlyn::waitForSignal;
+        return mlyn::buildTables(request, stdout, stderr);
     }
     // No window at all: the answer goes to the standard output.
     if (!options.analyse.isEmpty()) {

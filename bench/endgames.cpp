@@ -118,12 +118,14 @@ int main(int argc, char** argv)
         probes.push_back({blue, randomSet(random, r, blue), i % 2 ? Red : Blue});
     }
     long sum = 0;
-    const auto probeStart = Clock::now();
-    for (const Probe& p : probes)
-        sum += tables.probe(p.blue, p.red, p.side).turns;
-    const double probeNs =
-        std::chrono::duration<double, std::nano>(Clock::now() - probeStart).count() /
-        static_cast<double>(probes.size());
+    const auto probeNanoseconds = [&](const EndgameTables& t) {
+        const auto start = Clock::now();
+        for (const Probe& p : probes)
+            sum += t.probe(p.blue, p.red, p.side).turns;
+        return std::chrono::duration<double, std::nano>(Clock::now() - start).count() /
+               static_cast<double>(probes.size());
+    };
+    const double probeNs = probeNanoseconds(tables);
 
     // The tables kept: their size, and the time a later start takes to read them all.
     std::uintmax_t bytes = 0;
@@ -133,6 +135,8 @@ int main(int argc, char** argv)
     EndgameTables again(topology, folder);
     again.solve();
     const double readSeconds = std::chrono::duration<double>(Clock::now() - readStart).count();
+    // Read back, the tables are their files mapped, read in place.
+    const double mappedProbeNs = probeNanoseconds(again);
     if (temporary)
         fs::remove_all(folder);
 
@@ -143,6 +147,8 @@ int main(int argc, char** argv)
          {"on disk, MB", fixed(bytes / 1e6, 1), fixed(GoalDiskMegabytes, 0)},
          {"all classes read back, s", fixed(readSeconds, 2), "-"},
          {"memory while building, MB", fixed(buildPeak, 0), fixed(GoalMemoryMegabytes, 0)},
-         {"probe, ns", fixed(probeNs, 0), fixed(GoalProbeNanoseconds, 0)}});
+         {"probe, ns", fixed(probeNs, 0), fixed(GoalProbeNanoseconds, 0)},
+         {"probe of the files mapped, ns", fixed(mappedProbeNs, 0),
+          fixed(GoalProbeNanoseconds, 0)}});
     return sum == 42 ? 1 : 0;
 }

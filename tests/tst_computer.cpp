@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QtTest>
 #include <chrono>
+#include <csignal>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -79,6 +80,9 @@ private slots:
     void commandLine();
     void programEndsOnABadCommandLine_data();
     void programEndsOnABadCommandLine();
+    void buildTablesWithoutAWindow_data();
+    void buildTablesWithoutAWindow();
+    void buildTablesStopsOnASignal();
     void analyseOptions_data();
     void analyseOptions();
     void analyseARecord_data();
@@ -231,6 +235,84 @@ void TestComputer::programEndsOnABadCommandLine_data()
     QTest::newRow("open an empty name") << QStringList{"--open", ""} << 2 << ""
                                         << "mlyn: Option '--open' needs the name of a file.\nTry "
                                            "'mlyn --help' for the options.\n";
+    const QString tryHelp = QStringLiteral("\nTry 'mlyn --help' for the options.\n");
+    for (const QStringList& stones : QList<QStringList>{{"--build-tables", "5"},
+                                                        {"--build-tables", "19"},
+                                                        {"--build-tables", "ten"},
+                                                        {"--build-tables", "0x10"},
+                                                        {"--build-tables=8.5"},
+                                                        {"--build-tables="}}) {
+        const QString value =
+            stones.size() > 1 ? stones[1] : stones[0].section(QLatin1Char('='), 1);
+        QTest::addRow("build tables of '%s' stones", qPrintable(value))
+            << stones << 2 << ""
+            << "mlyn: Bad number of stones '" + value +
+                   "' for --build-tables: use a number from 6 to 18." + tryHelp;
+    }
+    QTest::newRow("build tables of two numbers")
+        << QStringList{"--build-tables", "10", "12"} << 2 << ""
+        << "mlyn: Unexpected argument '12'." + tryHelp;
+    QTest::newRow("build tables and play")
+        << QStringList{"--computer", "red", "--build-tables"} << 2 << ""
+        << "mlyn: Option '--build-tables' goes with no '--analyse', '--review', '--computer', "
+           "'--level', '--open' or '--seconds'." +
+               tryHelp;
+    QTest::newRow("build tables given twice")
+        << QStringList{"--build-tables", "--build-tables=8"} << 2 << ""
+        << "mlyn: Option '--build-tables' is given more than once." + tryHelp;
+    QTest::newRow("build tables without a board") << QStringList{"--build-tables", "6"} << 1 << ""
+                                                  << "mlyn: data/data.txt: Invalid filename\n";
+}
+
+// The real program, with no display to reach, building the tables into the cache folder that
+// XDG_CACHE_HOME names.
+void TestComputer::buildTablesWithoutAWindow_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("cache"); // under the program's folder
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("output"); // the start of it
+    QTest::addColumn<QString>("error");  // the end of it; {folder} for the program's folder
+    QTest::newRow("six stones")
+        << QStringList{"--build-tables", "6"} << "cache" << 0
+        << "Endgame tables of at most 6 stones on the board, in "
+           "{folder}/cache/mlyn:\nto build: 1 class, 420280 positions: 3v3\n"
+        << " 420280 positions (1 of 1)\n";
+    QTest::newRow("a folder that cannot be written")
+        << QStringList{"--build-tables"} << "data/data.txt" << 2 << ""
+        << "mlyn: --build-tables: cannot write in {folder}/data/data.txt/mlyn: Not a directory\n";
+}
+
+void TestComputer::buildTablesWithoutAWindow()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, cache);
+    QFETCH(int, exitCode);
+    QFETCH(QString, output);
+    QFETCH(QString, error);
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("data")));
+    QVERIFY(QFile::copy(QStringLiteral(MLYN_DATA_DIR "/data.txt"),
+                        folder.filePath(QStringLiteral("data/data.txt"))));
+    QProcess program;
+    program.setWorkingDirectory(folder.path());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), folder.filePath(cache));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(MLYN_PROGRAM), arguments);
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), exitCode);
+    const QString printed = QString::fromLocal8Bit(program.readAllStandardOutput());
+    QVERIFY2(output.isEmpty()
+                 ? printed.isEmpty()
+                 : printed.startsWith(QString(output).replace("{folder}", folder.path())),
+             qPrintable(printed));
+    const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+    QVERIFY2(errors.endsWith(QString(error).replace("{folder}", folder.path())),
+             qPrintable(errors));
 }
 
 void TestComputer::programEndsOnABadCommandLine()
@@ -251,6 +333,36 @@ void TestComputer::programEndsOnABadCommandLine()
     QVERIFY2(output.isEmpty() ? printed.isEmpty() : printed.startsWith(output),
              qPrintable(printed));
     QCOMPARE(QString::fromLocal8Bit(program.readAllStandardError()), error);
+}
+
+// SIGTERM, as SIGINT, stops the build between blocks: the program says so and ends with 128 + the
+// signal, the classes finished kept whole and no temporary left.
+void TestComputer::buildTablesStopsOnASignal()
+{
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("data")));
+    QVERIFY(QFile::copy(QStringLiteral(MLYN_DATA_DIR "/data.txt"),
+                        folder.filePath(QStringLiteral("data/data.txt"))));
+    QProcess program;
+    program.setWorkingDirectory(folder.path());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), folder.filePath(QStringLiteral("cache")));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(MLYN_PROGRAM), {QStringLiteral("--build-tables"), "8"});
+    QVERIFY(program.waitForStarted());
+    // Four against four, seconds of work, follows the first class.
+    const QDir cache(folder.filePath(QStringLiteral("cache/mlyn")));
+    QTRY_VERIFY_WITH_TIMEOUT(!cache.entryList({"endgame-3v3-*.tbl"}, QDir::Files).isEmpty(), 30000);
+    program.terminate();
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 128 + SIGTERM);
+    QVERIFY(QString::fromLocal8Bit(program.readAllStandardError())
+                .endsWith("mlyn: --build-tables: stopped; the classes built so far are kept, and "
+                          "the next run goes on from there\n"));
+    const QStringList left = cache.entryList(QDir::Files);
+    QVERIFY2(left.filter(QStringLiteral(".tmp-")).isEmpty(), qPrintable(left.join(' ')));
+    QVERIFY2(left.filter(QStringLiteral("endgame-4v4-")).isEmpty(), qPrintable(left.join(' ')));
 }
 
 void TestComputer::analyseOptions_data()

@@ -5,9 +5,9 @@
 #include "topology.h"
 
 #include <QtTest>
-#include <filesystem>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <initializer_list>
 #include <random>
 #include <set>
@@ -679,6 +679,7 @@ void TestEndgame::keptInTheFolder_data()
     QTest::newRow("whole") << QString();
     QTest::newRow("a value changed") << QStringLiteral("value");
     QTest::newRow("cut short") << QStringLiteral("cut");
+    QTest::newRow("of the older format") << QStringLiteral("format");
     QTest::newRow("the folder cannot be made") << QStringLiteral("unwritable");
 }
 
@@ -715,6 +716,8 @@ void TestEndgame::keptInTheFolder()
         bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 4);
     else if (damage == QLatin1String("cut"))
         bytes.chop(2);
+    else if (damage == QLatin1String("format"))
+        bytes[8] = 1;
     QVERIFY(file.resize(0) && file.write(bytes) == bytes.size());
     file.close();
 

@@ -2,6 +2,7 @@
 
 #include "codes.h"
 #include "positionindex.h"
+#include "tablefile.h"
 
 #include <array>
 #include <atomic>
@@ -15,7 +16,11 @@ struct EndgameClass {
     int blue = 0;
     int red = 0;
     ClassIndex index;
+    // In memory while the class is solved here, until it is kept in its file; freed once the
+    // file is mapped in its place.
     Codes values;
+    // The class's file, mapped read-only, once read or kept there.
+    MappedTable file;
     // Some position or turn of the class, or of a class below it, left both players blocked at
     // once, which the game judges for blue: only then do the colours matter.
     bool tieSeen = false;
@@ -24,6 +29,8 @@ struct EndgameClass {
     // Wins too long for a code: the class stays unsolved.
     bool beyondReach = false;
     std::atomic<bool> ready{false};
+
+    Code code(std::uint32_t i) const { return file ? file.code(i) : values[i]; }
 };
 
 // The classes, in the order they depend on each other: a take in four against three lands in

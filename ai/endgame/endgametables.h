@@ -2,10 +2,13 @@
 
 #include "topology.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace mlyn {
 
@@ -19,6 +22,46 @@ struct EndgameValue {
     int turns = 0;
 };
 
+// How far the solving has come, class by class: written by the threads that solve, read by any
+// other, lock-free. The work of a class is counted in units the solver chooses (blocks of
+// positions, say): `done` of `total`, where total grows as the solver learns of more work (another
+// round) and stays 0 while it tells nothing.
+class SolveProgress {
+public:
+    // The most stones a side of a class it counts.
+    static constexpr int MostStones = 9;
+
+    struct Class {
+        bool started = false;
+        bool finished = false; // solved, or found beyond reach
+        std::uint64_t done = 0;
+        std::uint64_t total = 0;
+    };
+    Class of(int blue, int red) const;
+
+    // For the solver, from any of its threads: a class taken up (again, after a stop: done
+    // and total start anew), its work as it is learnt and done, and its end.
+    void begin(int blue, int red);
+    void grow(int blue, int red, std::uint64_t units);
+    void advance(int blue, int red, std::uint64_t units = 1);
+    void end(int blue, int red);
+
+private:
+    struct Counters {
+        std::atomic<int> state{0}; // 0 not started, 1 started, 2 finished
+        std::atomic<std::uint64_t> done{0};
+        std::atomic<std::uint64_t> total{0};
+    };
+    Counters* at(int blue, int red);
+    const Counters* at(int blue, int red) const;
+    std::array<std::array<Counters, MostStones + 1>, MostStones + 1> m_classes;
+};
+
+// The free bytes on the disk of `folder`, or of the nearest folder above it that exists; 0 when
+// none can be asked.
+std::uint64_t freeDiskSpace(const std::filesystem::path& folder);
+using FreeSpace = std::function<std::uint64_t(const std::filesystem::path&)>;
+
 // Moving-phase endgames solved by retrograde analysis on one board's topology: every class of at
 // most eight stones on the board with three a side at least (three against three, four against
 // three either way, four against four, five against three either way).
@@ -31,14 +74,35 @@ public:
     EndgameTables(const EndgameTables&) = delete;
     EndgameTables& operator=(const EndgameTables&) = delete;
 
-    // Solves, or reads from the folder, every class not solved yet, of at most `mostStones` stones
-    // on the board. Returns
+    // Reads from the folder every whole class it holds, however many its stones, the first time;
+    // then solves every class not solved yet of at most `mostStones` stones on the board, unless
+    // keeping them would leave the folder's disk with less than some megabytes (each class
+    // counted at two bytes a position): then it solves nothing, and returns true. Returns
     // false, leaving the class in hand unsolved, when `stop` was set meanwhile; the classes solved
     // before it stay, and the next call goes on where this one stopped. On the standard board,
     // whose sixteen symmetries each table folds into one, three against three takes a tenth of a
     // second and all of them some seconds. One thread at a time may solve.
     bool solve(const std::atomic<bool>* stop = nullptr, int mostStones = 8);
     bool solved(int blueStones, int redStones) const;
+
+    // The classes the next solve(stop, mostStones) would solve, in order, after reading the
+    // folder, with the entries each keeps: an upper bound, since a class with fewer blue than
+    // red stones (mayMirror) that turns out the mirror of its swapped class is not solved at all.
+    struct Missing {
+        int blue = 0;
+        int red = 0;
+        std::uint64_t entries = 0;
+        bool mayMirror = false;
+    };
+    std::vector<Missing> missing(int mostStones);
+    const SolveProgress& progress() const;
+    // For a builder that probes nothing while it solves: a class kept in its file is mapped
+    // there in place of its codes in memory. Otherwise the codes of a class solved here stay in
+    // memory with the tables, since a probe on another thread may be reading them.
+    void releaseOnceKept();
+    // The free space of the folder's disk as the room check asks it, in place of
+    // freeDiskSpace.
+    void measureFreeSpaceWith(FreeSpace freeSpace);
 
     // What a solved class holds: the positions it keeps (one of each set of symmetric ones) and
     // how they end for the side to move.

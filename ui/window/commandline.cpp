@@ -1,5 +1,7 @@
 #include "commandline.h"
 
+#include "endgame/tablebuilder.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -90,22 +92,44 @@ CommandLine readCommandLine(const QStringList& arguments)
                        "seconds, fractions allowed. Solving the endgames, for a game near them, "
                        "comes on top."),
         QStringLiteral("seconds"));
+    const QCommandLineOption buildTables(
+        QStringLiteral("build-tables"),
+        QStringLiteral("Followed by a number STONES from 6 to 18, %1 when none: builds the "
+                       "solved endgames of at most STONES stones on the board into the folder "
+                       "the game reads them from, and ends without a window. It first says what "
+                       "it will build and the disk, memory and time that takes, and refuses when "
+                       "the folder lacks the room or the machine the memory. Ctrl+C stops it; the "
+                       "next run goes on with the classes built. 10 stones take some minutes and "
+                       "some hundred megabytes; 18, the whole moving phase, hours and tens of "
+                       "gigabytes.")
+            .arg(DefaultBuildStones));
     parser.addOption(computer);
     parser.addOption(level);
     parser.addOption(open);
     parser.addOption(analyse);
     parser.addOption(review);
     parser.addOption(seconds);
+    parser.addOption(buildTables);
 
     CommandLine result;
     const QString program = QFileInfo(arguments.value(0)).fileName();
+    // Its number is optional, which the parser cannot say: --build-tables=N is read as
+    // --build-tables N.
+    QStringList split;
+    const QLatin1String joined("--build-tables=");
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        if (i > 0 && arguments[i].startsWith(joined))
+            split << QStringLiteral("--build-tables") << arguments[i].mid(joined.size());
+        else
+            split << arguments[i];
+    }
     const auto fail = [&](const QString& why) {
         result.exitCode = UsageError;
         result.error =
             QStringLiteral("%1: %2\nTry '%1 --help' for the options.\n").arg(program, why);
         return result;
     };
-    if (!parser.parse(arguments))
+    if (!parser.parse(split))
         return fail(parser.errorText());
     if (parser.isSet(help)) {
         result.exitCode = 0;
@@ -119,16 +143,39 @@ CommandLine readCommandLine(const QStringList& arguments)
             QStringLiteral("%1 %2\n").arg(program, QCoreApplication::applicationVersion());
         return result;
     }
-    if (!parser.positionalArguments().isEmpty())
-        return fail(
-            QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().first()));
+    QStringList positional = parser.positionalArguments();
+    if (parser.isSet(buildTables) && !positional.isEmpty()) {
+        const QString stones = positional.takeFirst();
+        bool number = false;
+        const int value = stones.toInt(&number);
+        if (!number || value < LeastBuildStones || value > MostBuildStones)
+            return fail(QStringLiteral("Bad number of stones '%1' for --build-tables: use a "
+                                       "number from %2 to %3.")
+                            .arg(stones)
+                            .arg(LeastBuildStones)
+                            .arg(MostBuildStones));
+        result.buildTables = value;
+    }
+    if (!positional.isEmpty())
+        return fail(QStringLiteral("Unexpected argument '%1'.").arg(positional.first()));
     for (const QCommandLineOption* option :
-         {&computer, &level, &open, &analyse, &review, &seconds}) {
-        if (parser.values(*option).size() > 1)
+         {&computer, &level, &open, &analyse, &review, &seconds, &buildTables}) {
+        // A flag has no values to count, only its names.
+        if (parser.values(*option).size() > 1 ||
+            parser.optionNames().count(option->names().first()) > 1)
             return fail(QStringLiteral("Option '%1' is given more than once.")
                             .arg(QStringLiteral("--") + option->names().first()));
     }
 
+    if (parser.isSet(buildTables)) {
+        if (parser.isSet(analyse) || parser.isSet(review) || parser.isSet(computer) ||
+            parser.isSet(level) || parser.isSet(open) || parser.isSet(seconds))
+            return fail(QStringLiteral("Option '--build-tables' goes with no '--analyse', "
+                                       "'--review', '--computer', '--level', '--open' or "
+                                       "'--seconds'."));
+        result.buildTables = result.buildTables.value_or(DefaultBuildStones);
+        return result;
+    }
     if (parser.isSet(review)) {
         if (parser.isSet(analyse) || parser.isSet(computer) || parser.isSet(level) ||
             parser.isSet(open))

@@ -20,6 +20,8 @@ struct CommandLine {
     // As --seconds gives it: for --analyse the searches' time together, 1 s by default; for
     // --review each position's, 0.5 s by default.
     std::chrono::milliseconds seconds{1000};
+    // As --build-tables gives it: the most stones on the board of the tables to build.
+    std::optional<int> buildTables;
     // Set when the program is to end at once with this status, without a window, after writing
     // output to stdout and error to stderr: for --help, --version and every mistake.
     std::optional<int> exitCode;
