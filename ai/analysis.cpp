@@ -23,11 +23,11 @@ namespace mlyn {
 namespace {
 
 // The value the tables give the turn's position for the side to act before it, if they hold it
-// and the draw without a mill cannot come first: `withoutMill` turns without one led there.
-std::optional<AnalysedTurn> tableValue(const EndgameTables& tables, const Position& child,
-                                       int withoutMill)
+// and the draw without a mill cannot come first.
+std::optional<AnalysedTurn> tableValue(const EndgameTables& tables, const Position& child)
 {
-    const std::optional<EndgameValue> trusted = trustedEndgameValue(tables, child, withoutMill);
+    const std::optional<EndgameValue> trusted =
+        trustedEndgameValue(tables, child, child.withoutMill);
     if (!trusted)
         return std::nullopt;
     // The tables speak for the side to move there: the opponent.
@@ -94,7 +94,6 @@ private:
     MoveGenerator m_generator;
     RootTurns m_root;
     std::vector<AnalysedTurn> m_result;  // one for every root turn, in their order
-    std::vector<int> m_withoutMill;      // the match's turns without a mill after each
     std::vector<std::size_t> m_searched; // the turns left to the search
 };
 
@@ -103,11 +102,10 @@ Analysis::Analysis(const Match& match)
 {
     // At the start of the turn in progress.
     m_trial.install(match.state());
-    m_root = rootTurns(m_generator, m_game);
+    m_root = rootTurns(m_generator, m_game, match.turnsWithoutMill());
     const int side = m_game.toAct();
     const bool placing = m_root.start.position.placing();
     m_result.resize(m_root.turns.size());
-    m_withoutMill.resize(m_root.turns.size());
     for (std::size_t i = 0; i < m_root.turns.size(); ++i) {
         const Turn t = m_root.turns[i].turn;
         AnalysedTurn& a = m_result[i];
@@ -122,7 +120,6 @@ Analysis::Analysis(const Match& match)
             a.turns = end.drawn() ? 0 : 1;
             continue;
         }
-        m_withoutMill[i] = m_trial.turnsWithoutMill();
         m_searched.push_back(i);
     }
     m_trial.install(match.state());
@@ -165,8 +162,7 @@ void Analysis::fromTables(const EndgameTables& endgames)
     std::erase_if(m_searched, [&](std::size_t i) {
         // A value the draw without a mill could come before leaves the turn to the search, which
         // holds the tables to the same limit.
-        const std::optional<AnalysedTurn> value =
-            tableValue(endgames, m_root.turns[i].child, m_withoutMill[i]);
+        const std::optional<AnalysedTurn> value = tableValue(endgames, m_root.turns[i].child);
         if (!value)
             return false;
         m_result[i].kind = value->kind;
@@ -191,7 +187,7 @@ void Analysis::search(const AnalysisLimits& limits, const EndgameTables* endgame
                                 .order = order,
                                 .past = past,
                                 .endgames = endgames,
-                                .millBudget = TurnsWithoutMill - m_match.turnsWithoutMill(),
+                                .pastByRule = true,
                                 .quiescence = hard.quiescence};
     table.newSearch();
     order.newSearch();

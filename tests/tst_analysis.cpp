@@ -4,6 +4,7 @@
 #include "match.h"
 #include "notation.h"
 #include "nullview.h"
+#include "scores.h"
 #include "topology.h"
 
 #include <QtTest>
@@ -78,6 +79,7 @@ private slots:
     void endgame();
     void tablesAreLoadedNearTheEnd();
     void aThirdRepetitionDraws();
+    void aSecondTimeIsNoDraw();
     void nothingAfterTheEnd();
     void deepensAndStops();
 
@@ -116,10 +118,13 @@ void TestAnalysis::endgame_data()
         << MillInTwo << 0 << QStringList{"f4-g4 win 3"} << false;
     QTest::newRow("a win that comes on the 100th turn holds")
         << MillInTwo << 97 << QStringList{"f4-g4 win 3"} << false;
-    // The draw would come on red's turn between: the tables cannot tell, the search is asked,
-    // and it sees the mill (knowing no more of the count than the tables do).
-    QTest::newRow("a win that would come after the 100th turn is searched")
-        << MillInTwo << 98 << QStringList{"f4-g4 search 29997"} << false;
+    // The draw comes on red's turn between, before the mill: the tables cannot tell, and the
+    // search, which knows the count, sees every turn draw.
+    QTest::newRow("a win that would come after the 100th turn is a draw")
+        << MillInTwo << 98
+        << QStringList{"a7-a4 search 0 ", "d7-g7 search 0 ", "d7-d6 search 0 ", "f4-f6 search 0 ",
+                       "f4-e4 draw",      "f4-g4 search 0 ", "f4-f2 draw"}
+        << true;
 }
 
 void TestAnalysis::endgame()
@@ -180,6 +185,27 @@ void TestAnalysis::aThirdRepetitionDraws()
     QCOMPARE(lines.filter(QStringLiteral(" search ")).size(), lines.size() - 1);
 }
 
+void TestAnalysis::aSecondTimeIsNoDraw()
+{
+    // Blue's f4-g4 threatens a mill no red stone can meet; blue went back instead of closing it,
+    // and red too. f4-g4 again, and red's c5-d5 again, bring back positions of the game for the
+    // second time, which the rule does not draw: the win stands, and the search, without the
+    // tables, finds it.
+    const auto read = readRecord("[Position \"a7 d7 f4 / c5 a1 g1 / 0 0 / blue\"]\n\n"
+                                 "1. f4-g4 c5-d5 2. g4-f4 d5-c5",
+                                 standardBoard());
+    QVERIFY(std::holds_alternative<Match::State>(read));
+    NullView view;
+    Game game(view);
+    game.start(standardBoard());
+    Match match(game);
+    match.install(std::get<Match::State>(read));
+    const std::vector<AnalysedTurn> analysed = analyse(match, {.depth = 6}, nullptr);
+    const QStringList lines = linesOf(analysed);
+    QCOMPARE(lines.first().section(' ', 0, 0), QStringLiteral("f4-g4"));
+    QVERIFY2(analysed.front().score > MateBound, qPrintable(lines.join('\n')));
+}
+
 void TestAnalysis::nothingAfterTheEnd()
 {
     Endgame position(MillNow, 0);
@@ -213,9 +239,8 @@ void TestAnalysis::deepensAndStops()
     // Stopped from the start, an endless analysis answers at once with what it has.
     std::atomic<bool> stop{true};
     seen.clear();
-    const std::vector<AnalysedTurn> stopped =
-        analyse(match, {.time = std::chrono::hours(1), .stop = &stop, .onDepth = limits.onDepth},
-                nullptr);
+    const std::vector<AnalysedTurn> stopped = analyse(
+        match, {.time = std::chrono::hours(1), .stop = &stop, .onDepth = limits.onDepth}, nullptr);
     QCOMPARE(stopped.size(), std::size_t(24));
     QCOMPARE(seen.size(), std::size_t(1));
 }
