@@ -72,9 +72,10 @@ class Analysis {
 public:
     explicit Analysis(const Match& match);
 
-    // Whether a turn not judged yet leads near the solved endgames.
-    bool nearEndgames() const;
-    int stonesOnBoard() const { return bitCount(m_root.start.position.occupied()); }
+    // The most stones on the board that a turn not judged yet leads to near the solved endgames,
+    // once the stones in hand are placed: the largest class it can reach, as takes only lower
+    // the count. 0 when no turn comes near them.
+    int stonesReached() const;
     // The turns valued and sorted; once.
     std::vector<AnalysedTurn> finish(const AnalysisLimits& limits, const EndgameTables* endgames);
 
@@ -125,10 +126,17 @@ Analysis::Analysis(const Match& match)
     m_trial.install(match.state());
 }
 
-bool Analysis::nearEndgames() const
+int Analysis::stonesReached() const
 {
-    return std::any_of(m_searched.begin(), m_searched.end(),
-                       [&](std::size_t i) { return mlyn::nearEndgames(m_root.turns[i].child); });
+    int most = 0;
+    for (std::size_t i : m_searched) {
+        const Position& child = m_root.turns[i].child;
+        // In hand and on the board, as the board has them once the placing is over.
+        const int stones = child.count[0] + child.count[1];
+        if (stones <= NearEndgameStones)
+            most = std::max(most, stones);
+    }
+    return most;
 }
 
 std::vector<AnalysedTurn> Analysis::finish(const AnalysisLimits& limits,
@@ -235,16 +243,14 @@ int endgameStonesWanted(const Match& match)
 {
     if (match.over() || match.state().starts.empty() || !match.game().hasBoard())
         return 0;
-    const Analysis analysis(match);
-    // A turn only keeps or takes stones: no class above the board's is reached.
-    return analysis.nearEndgames() ? analysis.stonesOnBoard() : 0;
+    return Analysis(match).stonesReached();
 }
 
 std::vector<AnalysedTurn> analyse(const Match& match, const AnalysisLimits& limits)
 {
     std::unique_ptr<EndgameTables> endgames;
     if (const int stones = endgameStonesWanted(match); stones > 0)
-        endgames = loadEndgames(match.game().A, stones);
+        endgames = loadEndgames(match.game().A, stones, limits.stop);
     return analyse(match, limits, endgames.get());
 }
 

@@ -3,6 +3,7 @@
 #include "endgame/endgametables.h"
 #include "nullview.h"
 #include "scores.h"
+#include "search.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,8 +13,6 @@ namespace mlyn {
 
 namespace {
 
-// The most stones on the board at which the search can reach the tables, as its own test says.
-constexpr int NearTables = 10;
 // The largest class of the tables.
 constexpr int MostTableStones = 8;
 
@@ -80,7 +79,8 @@ Review review(const Match& match, const ReviewLimits& limits, const EndgameTable
         trial.install(state);
         trial.takeBackTurns(total - i);
         const Match::Position& at = state.starts[i];
-        if (!endgames && at.moving() && at.stones() <= NearTables) {
+        // In hand and on the board: a placement can complete a position the tables hold.
+        if (!endgames && at.stones() <= NearEndgameStones) {
             loaded = loadEndgames(game.A, std::min(at.stones(), MostTableStones), limits.stop);
             endgames = loaded.get();
         }

@@ -57,6 +57,10 @@ std::optional<EndgameValue> trustedEndgameValue(const EndgameTables& tables, con
 // position carries), else -Infinity.
 int endgameScore(const EndgameTables& tables, const Position& p, int ply);
 
+// The most stones, in hand and on the board, at which a search can reach the solved endgames:
+// four takes from the largest class of today.
+inline constexpr int NearEndgameStones = 10;
+
 // Whether the solved endgames are worth having for a search from p: it is within four takes of
 // them, every stone on the board.
 bool nearEndgames(const Position& p);

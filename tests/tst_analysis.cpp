@@ -78,6 +78,7 @@ private slots:
     void endgame_data();
     void endgame();
     void tablesAreLoadedNearTheEnd();
+    void tablesForTheLastPlacement();
     void aThirdRepetitionDraws();
     void aSecondTimeIsNoDraw();
     void nothingAfterTheEnd();
@@ -163,6 +164,23 @@ void TestAnalysis::tablesAreLoadedNearTheEnd()
     const std::vector<AnalysedTurn> loaded = analyse(position.match, {.depth = 4});
     QCOMPARE(linesOf(loaded), linesOf(analyse(position.match, {.depth = 4}, m_tables.get())));
     QCOMPARE(linesOf(loaded).first(), QStringLiteral("f4-g4 win 3"));
+}
+
+void TestAnalysis::tablesForTheLastPlacement()
+{
+    // Red places its last stone: three against three, every placement into the tables' class.
+    const auto read =
+        readRecord("[Position \"a7 d7 f4 / c5 a1 / 0 1 / red\"]\n\n", standardBoard());
+    QVERIFY(std::holds_alternative<Match::State>(read));
+    NullView view;
+    Game game(view);
+    game.start(standardBoard());
+    Match match(game);
+    match.install(std::get<Match::State>(read));
+    QCOMPARE(endgameStonesWanted(match), 6);
+    const QStringList loaded = linesOf(analyse(match, {.depth = 2}));
+    QCOMPARE(loaded, linesOf(analyse(match, {.depth = 2}, m_tables.get())));
+    QVERIFY2(loaded.filter(QStringLiteral(" search ")).isEmpty(), qPrintable(loaded.join('\n')));
 }
 
 void TestAnalysis::aThirdRepetitionDraws()
