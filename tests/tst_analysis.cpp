@@ -83,6 +83,7 @@ private slots:
     void aSecondTimeIsNoDraw();
     void nothingAfterTheEnd();
     void deepensAndStops();
+    void stopsWhileTheTablesLoad();
 
 private:
     // Three against three: all that these positions reach, and quick to solve.
@@ -261,6 +262,23 @@ void TestAnalysis::deepensAndStops()
         match, {.time = std::chrono::hours(1), .stop = &stop, .onDepth = limits.onDepth}, nullptr);
     QCOMPARE(stopped.size(), std::size_t(24));
     QCOMPARE(seen.size(), std::size_t(1));
+}
+
+void TestAnalysis::stopsWhileTheTablesLoad()
+{
+    // In an empty cache folder the tables must be solved, and the stop comes first: no turn takes
+    // their value, and the searches wait for no solving.
+    QTemporaryDir cache;
+    QVERIFY(cache.isValid());
+    const QByteArray kept = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", cache.path().toLocal8Bit());
+    Endgame position(MillInTwo, 0);
+    std::atomic<bool> stop{true};
+    const QStringList lines =
+        linesOf(analyse(position.match, {.time = std::chrono::hours(1), .stop = &stop}));
+    qputenv("XDG_CACHE_HOME", kept);
+    QVERIFY(!lines.isEmpty());
+    QCOMPARE(lines.filter(QStringLiteral(" search ")).size(), lines.size());
 }
 
 QTEST_MAIN(TestAnalysis)

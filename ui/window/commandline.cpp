@@ -151,14 +151,17 @@ CommandLine readCommandLine(const QStringList& arguments)
         if (!parser.isSet(analyse) && !parser.isSet(review))
             return fail(
                 QStringLiteral("Option '--seconds' needs '--analyse FILE' or '--review FILE'."));
+        // A millisecond at least, the unit the time is kept in: less would be no time at all.
         // A day at most, which keeps the milliseconds far from overflowing.
+        constexpr double Shortest = 0.001;
         constexpr double Longest = 24 * 3600;
         bool number = false;
         const double value = parser.value(seconds).toDouble(&number);
-        if (!number || !std::isfinite(value) || value <= 0 || value > Longest)
+        if (!number || !std::isfinite(value) || value < Shortest || value > Longest)
             return fail(QStringLiteral("Bad time '%1' for --seconds: use a number of seconds "
-                                       "above 0, at most %2.")
+                                       "from %2 to %3.")
                             .arg(parser.value(seconds))
+                            .arg(Shortest)
                             .arg(Longest));
         result.seconds = std::chrono::milliseconds(std::llround(value * 1000));
     }
