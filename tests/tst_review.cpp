@@ -182,6 +182,15 @@ void TestReview::loadsTheTablesItNeeds()
     Played played(Study + QStringLiteral("1. f4-e4 c5-d5 2. e4-f4 d5-c5"));
     QCOMPARE(notesOf(review(played.match, {.depth = 2})),
              (QStringList{"1 f4-e4? better f4-g4", "4 d5-c5?? better g1-g4"}));
+
+    // Red's last placement completes three against three: the tables value it, and the best.
+    Played placing(QStringLiteral("[Position \"a7 d7 f4 / c5 a1 / 0 1 / red\"]\n\n1. ... b6"));
+    const Review last = review(placing.match, {.depth = 2});
+    QCOMPARE(last.turns.size(), std::size_t(1));
+    QCOMPARE(last.turns[0].played.kind, AnalysedTurn::Loss);
+    QCOMPARE(last.turns[0].played.turns, 4);
+    QCOMPARE(last.turns[0].best.kind, AnalysedTurn::Loss);
+    QCOMPARE(last.turns[0].best.turns, 10);
 }
 
 void TestReview::stops()
