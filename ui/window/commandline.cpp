@@ -87,7 +87,7 @@ CommandLine readCommandLine(const QStringList& arguments)
         QStringLiteral("seconds"),
         QStringLiteral("The time the searches of --analyse take together, 1 by default, or the "
                        "time of each position's analysis for --review, 0.5 by default; in "
-                       "seconds, fractions allowed. Solving the endgames, for a game near them, "
+                       "seconds, from 0.001 to 86400. Solving the endgames, for a game near them, "
                        "comes on top."),
         QStringLiteral("seconds"));
     parser.addOption(computer);
