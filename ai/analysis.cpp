@@ -14,6 +14,7 @@
 #include "transpositiontable.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <optional>
 #include <tuple>
@@ -76,6 +77,9 @@ public:
     // once the stones in hand are placed: the largest class it can reach, as takes only lower
     // the count. 0 when no turn comes near them.
     int stonesReached() const;
+    // Whether the turn into `child` is the 99th without a mill and no reply takes or wins: the
+    // game is drawn after any, as the match would judge it.
+    bool drawnAfterEveryReply(const Position& child) const;
     // The turns valued and sorted; once.
     std::vector<AnalysedTurn> finish(const AnalysisLimits& limits, const EndgameTables* endgames);
 
@@ -121,9 +125,24 @@ Analysis::Analysis(const Match& match)
             a.turns = end.drawn() ? 0 : 1;
             continue;
         }
+        if (drawnAfterEveryReply(m_root.turns[i].child)) {
+            a.kind = AnalysedTurn::Draw;
+            continue;
+        }
         m_searched.push_back(i);
     }
     m_trial.install(match.state());
+}
+
+bool Analysis::drawnAfterEveryReply(const Position& child) const
+{
+    if (child.withoutMill != TurnsWithoutMill - 1)
+        return false;
+    std::array<Turn, MaxTurns> replies;
+    const int n = m_generator.generate(child, replies.data());
+    return std::none_of(replies.begin(), replies.begin() + n, [&](Turn t) {
+        return turnTake(t) != 0 || m_generator.winner(m_generator.play(child, t)) != Empty;
+    });
 }
 
 int Analysis::stonesReached() const

@@ -118,14 +118,20 @@ void TestAnalysis::endgame_data()
         << true;
     QTest::newRow("a threat that no stone can meet")
         << MillInTwo << 0 << QStringList{"f4-g4 win 3"} << false;
+    // The slower wins, 7 and 9 turns long, would end after the 100th: the search sees every line
+    // end in the draw, however it goes on.
+    QTest::newRow("wins that would come after the 100th turn are searched, and draw")
+        << MillInTwo << 96
+        << QStringList{"f4-g4 win 3",     "a7-a4 search 0 ", "d7-g7 search 0 ", "d7-d6 search 0 ",
+                       "f4-f6 search 0 ", "f4-e4 draw",      "f4-f2 draw"}
+        << true;
     QTest::newRow("a win that comes on the 100th turn holds")
         << MillInTwo << 97 << QStringList{"f4-g4 win 3"} << false;
-    // The draw comes on red's turn between, before the mill: the tables cannot tell, and the
-    // search, which knows the count, sees every turn draw.
+    // The draw comes on red's turn between, before the mill, and no turn of red's can take: the
+    // tables cannot tell, the count can.
     QTest::newRow("a win that would come after the 100th turn is a draw")
-        << MillInTwo << 98
-        << QStringList{"a7-a4 search 0 ", "d7-g7 search 0 ", "d7-d6 search 0 ", "f4-f6 search 0 ",
-                       "f4-e4 draw",      "f4-g4 search 0 ", "f4-f2 draw"}
+        << MillInTwo << 98 << QStringList{"a7-a4 draw", "d7-g7 draw", "d7-d6 draw", "f4-f6 draw",
+                                          "f4-e4 draw", "f4-g4 draw", "f4-f2 draw"}
         << true;
 }
 
