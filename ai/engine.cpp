@@ -220,7 +220,7 @@ std::vector<int> Engine::Impl::choose(const Game& game, const SearchLimits& limi
     const SearchClock rest =
         clock.withNodeBudget(limits.maxNodes == 0 ? 0 : limits.maxNodes - result.nodes);
     const int margin = p.placed < settings.margins.placingTurns ? settings.margins.placing
-                                                                : settings.margins.moving;
+                                                                 : settings.margins.moving;
     const VariedTurn varied =
         variedTurn(search, context, rest, root, result.depth, margin, limits.seed);
     info.nodes += varied.nodes;
