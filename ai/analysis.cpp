@@ -14,6 +14,7 @@
 #include "transpositiontable.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <optional>
 #include <tuple>
@@ -23,11 +24,11 @@ namespace mlyn {
 namespace {
 
 // The value the tables give the turn's position for the side to act before it, if they hold it
-// and the draw without a mill cannot come first: `withoutMill` turns without one led there.
-std::optional<AnalysedTurn> tableValue(const EndgameTables& tables, const Position& child,
-                                       int withoutMill)
+// and the draw without a mill cannot come first.
+std::optional<AnalysedTurn> tableValue(const EndgameTables& tables, const Position& child)
 {
-    const std::optional<EndgameValue> trusted = trustedEndgameValue(tables, child, withoutMill);
+    const std::optional<EndgameValue> trusted =
+        trustedEndgameValue(tables, child, child.withoutMill);
     if (!trusted)
         return std::nullopt;
     // The tables speak for the side to move there: the opponent.
@@ -72,9 +73,13 @@ class Analysis {
 public:
     explicit Analysis(const Match& match);
 
-    // Whether a turn not judged yet leads near the solved endgames.
-    bool nearEndgames() const;
-    int stonesOnBoard() const { return bitCount(m_root.start.position.occupied()); }
+    // The most stones on the board that a turn not judged yet leads to near the solved endgames,
+    // once the stones in hand are placed: the largest class it can reach, as takes only lower
+    // the count. 0 when no turn comes near them.
+    int stonesReached() const;
+    // Whether the turn into `child` is the 99th without a mill and no reply takes or wins: the
+    // game is drawn after any, as the match would judge it.
+    bool drawnAfterEveryReply(const Position& child) const;
     // The turns valued and sorted; once.
     std::vector<AnalysedTurn> finish(const AnalysisLimits& limits, const EndgameTables* endgames);
 
@@ -94,7 +99,6 @@ private:
     MoveGenerator m_generator;
     RootTurns m_root;
     std::vector<AnalysedTurn> m_result;  // one for every root turn, in their order
-    std::vector<int> m_withoutMill;      // the match's turns without a mill after each
     std::vector<std::size_t> m_searched; // the turns left to the search
 };
 
@@ -103,11 +107,10 @@ Analysis::Analysis(const Match& match)
 {
     // At the start of the turn in progress.
     m_trial.install(match.state());
-    m_root = rootTurns(m_generator, m_game);
+    m_root = rootTurns(m_generator, m_game, match.turnsWithoutMill());
     const int side = m_game.toAct();
     const bool placing = m_root.start.position.placing();
     m_result.resize(m_root.turns.size());
-    m_withoutMill.resize(m_root.turns.size());
     for (std::size_t i = 0; i < m_root.turns.size(); ++i) {
         const Turn t = m_root.turns[i].turn;
         AnalysedTurn& a = m_result[i];
@@ -122,16 +125,37 @@ Analysis::Analysis(const Match& match)
             a.turns = end.drawn() ? 0 : 1;
             continue;
         }
-        m_withoutMill[i] = m_trial.turnsWithoutMill();
+        if (drawnAfterEveryReply(m_root.turns[i].child)) {
+            a.kind = AnalysedTurn::Draw;
+            continue;
+        }
         m_searched.push_back(i);
     }
     m_trial.install(match.state());
 }
 
-bool Analysis::nearEndgames() const
+bool Analysis::drawnAfterEveryReply(const Position& child) const
 {
-    return std::any_of(m_searched.begin(), m_searched.end(),
-                       [&](std::size_t i) { return mlyn::nearEndgames(m_root.turns[i].child); });
+    if (child.withoutMill != TurnsWithoutMill - 1)
+        return false;
+    std::array<Turn, MaxTurns> replies;
+    const int n = m_generator.generate(child, replies.data());
+    return std::none_of(replies.begin(), replies.begin() + n, [&](Turn t) {
+        return turnTake(t) != 0 || m_generator.winner(m_generator.play(child, t)) != Empty;
+    });
+}
+
+int Analysis::stonesReached() const
+{
+    int most = 0;
+    for (std::size_t i : m_searched) {
+        const Position& child = m_root.turns[i].child;
+        // In hand and on the board, as the board has them once the placing is over.
+        const int stones = child.count[0] + child.count[1];
+        if (stones <= NearEndgameStones)
+            most = std::max(most, stones);
+    }
+    return most;
 }
 
 std::vector<AnalysedTurn> Analysis::finish(const AnalysisLimits& limits,
@@ -165,8 +189,7 @@ void Analysis::fromTables(const EndgameTables& endgames)
     std::erase_if(m_searched, [&](std::size_t i) {
         // A value the draw without a mill could come before leaves the turn to the search, which
         // holds the tables to the same limit.
-        const std::optional<AnalysedTurn> value =
-            tableValue(endgames, m_root.turns[i].child, m_withoutMill[i]);
+        const std::optional<AnalysedTurn> value = tableValue(endgames, m_root.turns[i].child);
         if (!value)
             return false;
         m_result[i].kind = value->kind;
@@ -191,7 +214,7 @@ void Analysis::search(const AnalysisLimits& limits, const EndgameTables* endgame
                                 .order = order,
                                 .past = past,
                                 .endgames = endgames,
-                                .millBudget = TurnsWithoutMill - m_match.turnsWithoutMill(),
+                                .pastByRule = true,
                                 .quiescence = hard.quiescence};
     table.newSearch();
     order.newSearch();
@@ -239,16 +262,14 @@ int endgameStonesWanted(const Match& match)
 {
     if (match.over() || match.state().starts.empty() || !match.game().hasBoard())
         return 0;
-    const Analysis analysis(match);
-    // A turn only keeps or takes stones: no class above the board's is reached.
-    return analysis.nearEndgames() ? analysis.stonesOnBoard() : 0;
+    return Analysis(match).stonesReached();
 }
 
 std::vector<AnalysedTurn> analyse(const Match& match, const AnalysisLimits& limits)
 {
     std::unique_ptr<EndgameTables> endgames;
     if (const int stones = endgameStonesWanted(match); stones > 0)
-        endgames = loadEndgames(match.game().A, stones);
+        endgames = loadEndgames(match.game().A, stones, limits.stop);
     return analyse(match, limits, endgames.get());
 }
 

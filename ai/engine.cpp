@@ -107,7 +107,7 @@ struct Engine::Impl {
     std::vector<int> choose(const Game& game, const SearchLimits& limits,
                             std::span<const GameState> history);
     const EndgameTables* solvedEndgames(const Position& p, const SearchLimits& limits);
-    bool exactEndgame(const EndgameTables& tables, RootTurns& root, int millBudget) const;
+    bool exactEndgame(const EndgameTables& tables, RootTurns& root) const;
 };
 
 void Engine::Impl::prepare(const Board& board)
@@ -135,14 +135,14 @@ const EndgameTables* Engine::Impl::solvedEndgames(const Position& p, const Searc
 
 // In a solved position the tables alone choose: the fastest win, else a draw, else the slowest
 // loss. Returns false when some turn leads outside them.
-bool Engine::Impl::exactEndgame(const EndgameTables& tables, RootTurns& root, int millBudget) const
+bool Engine::Impl::exactEndgame(const EndgameTables& tables, RootTurns& root) const
 {
     for (RootTurn& t : root.turns) {
         if (const int w = generator->winner(t.child); w != Empty) {
             t.score = w == t.child.side + 1 ? -(Mate - 1) : Mate - 1;
             continue;
         }
-        const int s = endgameScore(tables, t.child, 1, millBudget);
+        const int s = endgameScore(tables, t.child, 1);
         if (s == -Infinity)
             return false;
         t.score = -s;
@@ -158,7 +158,7 @@ std::vector<int> Engine::Impl::choose(const Game& game, const SearchLimits& limi
     if (!game.hasBoard() || game.winner() != Empty)
         return {};
     prepare(game.A);
-    RootTurns root = rootTurns(*generator, game);
+    RootTurns root = rootTurns(*generator, game, limits.turnsWithoutMill);
     if (root.turns.empty())
         return {};
     const Position& p = root.start.position;
@@ -183,8 +183,7 @@ std::vector<int> Engine::Impl::choose(const Game& game, const SearchLimits& limi
         return answer(root.turns[0].turn);
 
     const EndgameTables* tables = solvedEndgames(p, limits);
-    const int millBudget = TurnsWithoutMill - std::max(0, limits.turnsWithoutMill);
-    if (tables && exactEndgame(*tables, root, millBudget)) {
+    if (tables && exactEndgame(*tables, root)) {
         const auto best = std::max_element(
             root.turns.begin(), root.turns.end(),
             [](const RootTurn& a, const RootTurn& b) { return a.score < b.score; });
@@ -202,7 +201,6 @@ std::vector<int> Engine::Impl::choose(const Game& game, const SearchLimits& limi
                                 .order = order,
                                 .past = past,
                                 .endgames = tables,
-                                .millBudget = millBudget,
                                 .quiescence = settings.quiescence};
     const int threads = limits.level == Level::Hard ? std::clamp(limits.threads, 1, MaxThreads) : 1;
     SearchClock searchClock;
@@ -254,7 +252,7 @@ SearchResult Engine::Impl::searchWithHelpers(const SearchContext& context, const
                                         .order = helper.order,
                                         .past = context.past,
                                         .endgames = context.endgames,
-                                        .millBudget = context.millBudget,
+                                        .pastByRule = context.pastByRule,
                                         .quiescence = context.quiescence};
                 helper.nodes = helper.search.run(own, helperClock, helper.root, maxDepth, 0).nodes;
             });

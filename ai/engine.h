@@ -42,9 +42,9 @@ struct SearchLimits {
     // The threads to search with at the hard level, which share its table; the other levels use
     // one. A search with more than one chooses by timing and can differ from run to run.
     int threads = 1;
-    // The complete turns made since the last take (Match::turnsWithoutMill): the endgame tables'
-    // wins and losses that the draw after TurnsWithoutMill of them could come before are not
-    // taken for such.
+    // The complete turns made since the last take (Match::turnsWithoutMill): the search draws the
+    // game after TurnsWithoutMill of them, as the game does, and takes no win or loss of the
+    // endgame tables for such that the draw would come before.
     int turnsWithoutMill = 0;
 };
 

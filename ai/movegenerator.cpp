@@ -1,5 +1,7 @@
 #include "movegenerator.h"
 
+#include <algorithm>
+
 namespace mlyn {
 
 MoveGenerator::MoveGenerator(const Board& board) : m_topology(topologyOf(board)) {}
@@ -78,6 +80,8 @@ Position MoveGenerator::play(const Position& p, Turn t) const
         r.key ^= m_keys.stone[me ^ 1][take - 1];
         --r.count[me ^ 1];
     }
+    r.withoutMill =
+        take ? 0 : static_cast<std::int8_t>(std::min(p.withoutMill + 1, TurnsWithoutMill));
     if (p.placing()) {
         r.key ^= m_keys.placed[p.placed] ^ m_keys.placed[p.placed + 1];
         ++r.placed;
@@ -101,6 +105,7 @@ Position MoveGenerator::playPendingTake(const Position& p, Turn t) const
     const int opponent = p.side ^ 1;
     r.stones[opponent] &= ~bitOf(turnTake(t));
     --r.count[opponent];
+    r.withoutMill = 0;
     r.side = static_cast<std::int8_t>(opponent);
     r.key = hash(r);
     return r;

@@ -24,6 +24,7 @@ public:
 
     const Topology& topology() const { return m_topology; }
     std::uint64_t hash(const Position& p) const { return m_keys.hash(p); }
+    std::uint64_t tableKey(const Position& p) const { return m_keys.tableKey(p); }
 
     // The winner the game announces for this state: Blue, Red or Empty, blue when both sides
     // are blocked (announcedWinner).

@@ -27,7 +27,6 @@ PastPositions::PastPositions(const MoveGenerator& generator, const Game& game,
     // Placing and taking cannot be undone: nothing before them comes back.
     if (!root.valid || root.pending || root.position.placing())
         return;
-    add(root.position.key);
     NullView view;
     Game past(game, view);
     for (auto s = history.rbegin(); s != history.rend() && m_count < int(m_keys.size()); ++s) {
@@ -41,12 +40,24 @@ PastPositions::PastPositions(const MoveGenerator& generator, const Game& game,
             p.position.count == root.position.count)
             add(p.position.key);
     }
+    // The history holds the root's own state as its last; a caller that gave none still stands
+    // there once.
+    if (!contains(root.position.key))
+        add(root.position.key);
 }
 
 void PastPositions::add(std::uint64_t key)
 {
-    if (!contains(key) && m_count < int(m_keys.size()))
-        m_keys[m_count++] = key;
+    for (int i = 0; i < m_count; ++i) {
+        if (m_keys[i] == key) {
+            m_times[i] = static_cast<std::uint8_t>(std::min(m_times[i] + 1, 255));
+            return;
+        }
+    }
+    if (m_count < int(m_keys.size())) {
+        m_keys[m_count] = key;
+        m_times[m_count++] = 1;
+    }
 }
 
 } // namespace mlyn

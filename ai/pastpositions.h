@@ -23,13 +23,15 @@ public:
     PastPositions(const MoveGenerator& generator, const Game& game,
                   std::span<const GameState> history);
 
-    bool contains(std::uint64_t key) const
+    bool contains(std::uint64_t key) const { return times(key) > 0; }
+    // How often the position came in the game, the root's own time included; 0 for never.
+    int times(std::uint64_t key) const
     {
         for (int i = 0; i < m_count; ++i) {
             if (m_keys[i] == key)
-                return true;
+                return m_times[i];
         }
-        return false;
+        return 0;
     }
 
 private:
@@ -37,6 +39,7 @@ private:
 
     // A game draws after 100 turns without a mill, so its history since a take holds fewer.
     std::array<std::uint64_t, 256> m_keys{};
+    std::array<std::uint8_t, 256> m_times{};
     int m_count = 0;
 };
 

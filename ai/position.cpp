@@ -19,6 +19,8 @@ PositionKeys::PositionKeys()
     for (auto& k : placed)
         k = next();
     side = next();
+    for (auto& k : withoutMill)
+        k = next();
 }
 
 std::uint64_t PositionKeys::hash(const Position& p) const

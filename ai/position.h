@@ -16,6 +16,10 @@ struct Position {
     // Stones placed so far while placing (POLOZENE 0 to 17); Placements once they move.
     std::int8_t placed = 0;
     std::int8_t side = 0;
+    // The complete turns since the last take, placements counted (Match::turnsWithoutMill): at
+    // TurnsWithoutMill the game is drawn. Not part of `key`, which a return to the same stones
+    // must match whatever the count.
+    std::int8_t withoutMill = 0;
     // The position's hash by PositionKeys, kept up to date turn by turn.
     std::uint64_t key = 0;
 
@@ -37,9 +41,13 @@ struct PositionKeys {
     std::array<std::array<std::uint64_t, PointCount>, 2> stone{};
     std::array<std::uint64_t, Placements + 1> placed{};
     std::uint64_t side = 0;
+    std::array<std::uint64_t, TurnsWithoutMill + 1> withoutMill{};
 
     PositionKeys();
     std::uint64_t hash(const Position& p) const;
+    // The key of p in the transposition table: its stones and its count together, as a win that
+    // the draw without a mill cuts short is no win at another count.
+    std::uint64_t tableKey(const Position& p) const { return p.key ^ withoutMill[p.withoutMill]; }
 };
 
 } // namespace mlyn

@@ -3,36 +3,20 @@
 #include "endgame/endgametables.h"
 #include "nullview.h"
 #include "scores.h"
+#include "search.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 namespace mlyn {
 
 namespace {
 
-// The most stones on the board at which the search can reach the tables, as its own test says.
-constexpr int NearTables = 10;
 // The largest class of the tables.
 constexpr int MostTableStones = 8;
 
 bool stopped(const std::atomic<bool>* stop) { return stop && stop->load(); }
-
-// The note a turn earns against the best one, if any.
-std::optional<TurnNote> noteOf(std::size_t index, const TurnReview& turn)
-{
-    const TurnValue best = valueOf(turn.best);
-    const TurnValue played = valueOf(turn.played);
-    if (played >= best)
-        return std::nullopt;
-    // A search that ran out of time a ply short of where the best turn's win showed may not
-    // have seen this one's.
-    if (played == TurnValue::Even && turn.played.kind == AnalysedTurn::Search &&
-        turn.best.kind == AnalysedTurn::Search && turn.played.depth < turn.best.depth)
-        return std::nullopt;
-    const TurnNote::Mark mark = played == TurnValue::Loss ? TurnNote::Blunder : TurnNote::Mistake;
-    return TurnNote{index, turn.played.turn, mark, turn.best.turn};
-}
 
 } // namespace
 
@@ -51,6 +35,25 @@ TurnValue valueOf(const AnalysedTurn& turn)
     return turn.score > MateBound    ? TurnValue::Win
            : turn.score < -MateBound ? TurnValue::Loss
                                      : TurnValue::Even;
+}
+
+bool decided(const AnalysedTurn& turn)
+{
+    return turn.kind != AnalysedTurn::Search || std::abs(turn.score) > MateBound;
+}
+
+std::optional<TurnNote> noteOf(std::size_t index, const TurnReview& turn)
+{
+    // A search's score short of a win or a loss is an estimate: a turn so valued may still win,
+    // or lose, and the best one may be no better.
+    if (!decided(turn.best) || !decided(turn.played))
+        return std::nullopt;
+    const TurnValue best = valueOf(turn.best);
+    const TurnValue played = valueOf(turn.played);
+    if (played >= best)
+        return std::nullopt;
+    const TurnNote::Mark mark = played == TurnValue::Loss ? TurnNote::Blunder : TurnNote::Mistake;
+    return TurnNote{index, turn.played.turn, mark, turn.best.turn};
 }
 
 Review review(const Match& match, const ReviewLimits& limits, const EndgameTables* endgames)
@@ -76,7 +79,8 @@ Review review(const Match& match, const ReviewLimits& limits, const EndgameTable
         trial.install(state);
         trial.takeBackTurns(total - i);
         const Match::Position& at = state.starts[i];
-        if (!endgames && at.moving() && at.stones() <= NearTables) {
+        // In hand and on the board: a placement can complete a position the tables hold.
+        if (!endgames && at.stones() <= NearEndgameStones) {
             loaded = loadEndgames(game.A, std::min(at.stones(), MostTableStones), limits.stop);
             endgames = loaded.get();
         }

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace mlyn {
@@ -38,6 +39,14 @@ struct TurnReview {
     AnalysedTurn played; // the turn made, as the same analysis values it
 };
 
+// Whether the analysis knows the turn's value for sure: exact by the rules or the tables, or a
+// win or a loss the search found. Any other search's score is an estimate.
+bool decided(const AnalysedTurn& turn);
+
+// The note the turn at `index` earns against the best one there, if any: only where both values
+// are decided, and the played one is worth less.
+std::optional<TurnNote> noteOf(std::size_t index, const TurnReview& turn);
+
 struct Review {
     std::vector<TurnNote> notes;   // on the turns whose value fell, in the order of the turns
     std::vector<TurnReview> turns; // turns[i] for the match's turn i, from its first
@@ -45,10 +54,10 @@ struct Review {
 };
 
 // Analyses the position before every turn of the match, from its first, on a copy of its game
-// taken back to there, and notes each turn worth less than the best one: a blunder ("??") that
-// loses where a draw, an unclear game or a win was to be had, a mistake ("?") that gives away a
-// win for a draw or an unclear game; its better turn is the analysis's first. An unclear turn
-// searched less deep than a win the best one's search found is given the benefit of the doubt.
+// taken back to there, and notes each turn worth less than the best one where both values are
+// decided: a blunder ("??") that loses where a draw or a win was to be had, a mistake ("?") that
+// gives away a win for a draw; its better turn is the analysis's first. A turn or a best turn
+// that the search left unclear earns no note.
 // The endgame tables are the caller's when given, else loaded once, when a position comes near
 // them. Runs on the calling thread; the match and its game are left as they were.
 Review review(const Match& match, const ReviewLimits& limits = {},

@@ -2,11 +2,12 @@
 
 #include "engine.h"
 
+#include <algorithm>
 #include <array>
 
 namespace mlyn {
 
-RootTurns rootTurns(const MoveGenerator& generator, const Game& game)
+RootTurns rootTurns(const MoveGenerator& generator, const Game& game, int withoutMill)
 {
     RootTurns r;
     if (!game.hasBoard() || game.winner() != Empty)
@@ -14,8 +15,9 @@ RootTurns rootTurns(const MoveGenerator& generator, const Game& game)
     r.start = generator.positionOf(game);
     if (!r.start.valid)
         return r;
+    Position& p = r.start.position;
+    p.withoutMill = static_cast<std::int8_t>(std::clamp(withoutMill, 0, TurnsWithoutMill));
     std::array<Turn, MaxTurns> buffer;
-    const Position& p = r.start.position;
     const int n = r.start.pending ? generator.generatePendingTakes(p, buffer.data())
                                   : generator.generate(p, buffer.data());
     for (int i = 0; i < n; ++i) {

@@ -20,7 +20,9 @@ struct RootTurns {
     std::vector<RootTurn> turns;
 };
 
-RootTurns rootTurns(const MoveGenerator& generator, const Game& game);
+// `withoutMill` is the match's count of turns without a mill (Match::turnsWithoutMill), which the
+// game alone does not know; the positions carry it on.
+RootTurns rootTurns(const MoveGenerator& generator, const Game& game, int withoutMill = 0);
 
 // The points to click for a turn, in order.
 std::vector<int> clicksOf(Turn t, bool placing);

@@ -40,10 +40,9 @@ std::optional<EndgameValue> trustedEndgameValue(const EndgameTables& tables, con
     return v;
 }
 
-int endgameScore(const EndgameTables& tables, const Position& p, int ply, int millBudget)
+int endgameScore(const EndgameTables& tables, const Position& p, int ply)
 {
-    const std::optional<EndgameValue> trusted =
-        trustedEndgameValue(tables, p, TurnsWithoutMill - millBudget + ply);
+    const std::optional<EndgameValue> trusted = trustedEndgameValue(tables, p, p.withoutMill);
     if (!trusted)
         return -Infinity;
     const EndgameValue v = *trusted;
@@ -64,7 +63,7 @@ bool nearEndgames(const Position& p)
 {
     const bool handsEmpty =
         !p.placing() && p.count[0] == bitCount(p.stones[0]) && p.count[1] == bitCount(p.stones[1]);
-    return handsEmpty && p.count[0] + p.count[1] <= 10;
+    return handsEmpty && p.count[0] + p.count[1] <= NearEndgameStones;
 }
 
 SearchResult Search::run(const SearchContext& context, const SearchClock& clock, RootTurns& root,
@@ -169,7 +168,7 @@ int Search::pvs(const Position& p, int depth, int alpha, int beta, int ply, int 
                                      : m_context->evaluate(p);
 
     const bool pvNode = beta - alpha > 1;
-    const TableHit hit = m_context->table.probe(p.key, ply);
+    const TableHit hit = m_context->table.probe(tableKey(p), ply);
     if (hit.found && !pvNode && hit.depth >= depth &&
         (hit.bound == Exact || (hit.bound == Lower && hit.score >= beta) ||
          (hit.bound == Upper && hit.score <= alpha)))
@@ -181,21 +180,49 @@ int Search::settled(const Position& p, int ply, int reversible)
 {
     if (const int w = m_context->generator.winner(p); w != Empty)
         return w == p.side + 1 ? Mate - ply : -(Mate - ply);
+    // After the win, as the game decides: the turn that blocks the last stone wins even when it is
+    // the limit's own.
+    if (p.withoutMill >= TurnsWithoutMill)
+        return 0;
     m_keys[ply] = p.key;
     // A return to a position, on this line or in the game's past, scores as a draw at once,
     // though the game draws only at the third time: a side that can come back once can come back
     // again, so for the side that can do no better the return is as good as the draw, and the
     // search does not go round in circles. The game's past counts only while no turn since the root
     // has placed or taken a stone, as after one none of it can come back.
-    for (int i = ply - 2; i >= ply - reversible && i >= 0; i -= 2) {
-        if (m_keys[i] == p.key)
+    if (m_context->pastByRule) {
+        if (returnDrawsByRule(p, ply, reversible))
+            return 0;
+    } else {
+        for (int i = ply - 2; i >= ply - reversible && i >= 0; i -= 2) {
+            if (m_keys[i] == p.key)
+                return 0;
+        }
+        if (reversible >= ply && ply > 0 && m_context->past.contains(p.key))
             return 0;
     }
-    if (reversible >= ply && ply > 0 && m_context->past.contains(p.key))
-        return 0;
     if (m_context->endgames && !p.placing())
-        return endgameScore(*m_context->endgames, p, ply, m_context->millBudget);
+        return endgameScore(*m_context->endgames, p, ply);
     return -Infinity;
+}
+
+std::uint64_t Search::tableKey(const Position& p) const
+{
+    // Without the tables, a position's value depends on its count only where a line from it can
+    // reach the draw: no line is longer than MaxPly. Below that the count stays out of the key,
+    // so that positions the same but for where their take came still meet in the table.
+    const bool countMatters = m_context->endgames || p.withoutMill > TurnsWithoutMill - MaxPly;
+    return countMatters ? m_context->generator.tableKey(p) : p.key;
+}
+
+bool Search::returnDrawsByRule(const Position& p, int ply, int reversible) const
+{
+    // The root is the game's latest position, counted among the past's.
+    const int past = reversible >= ply && ply > 0 ? m_context->past.times(p.key) : 0;
+    int line = 0;
+    for (int i = ply - 2; i >= ply - reversible && i >= 1; i -= 2)
+        line += m_keys[i] == p.key;
+    return past == 0 ? line > 0 : past + line >= 2;
 }
 
 int Search::searchTurns(const Position& p, int depth, int alpha, int beta, int ply, int reversible,
@@ -234,7 +261,7 @@ int Search::searchTurns(const Position& p, int depth, int alpha, int beta, int p
         }
     }
     const Bound bound = best <= startAlpha ? Upper : best >= beta ? Lower : Exact;
-    m_context->table.store(p.key, ply, depth, best, bound, bestTurn);
+    m_context->table.store(tableKey(p), ply, depth, best, bound, bestTurn);
     return best;
 }
 

@@ -25,9 +25,12 @@ struct SearchContext {
     const PastPositions& past;
     // Solved tables to read exact values from, or null.
     const EndgameTables* endgames = nullptr;
-    // The turns from the root within which a won endgame must end to count as won: after them,
-    // the game may be drawn for want of a mill.
-    int millBudget = TurnsWithoutMill;
+    // Whether a return to a position of the game's past scores as a draw only when it is the
+    // position's third time, as the game's rule has it, rather than at once: for the values a
+    // person reads, where a win that passes through the past once is still a win, as the side
+    // that erred there need not err again. A return within the searched line draws at once
+    // either way.
+    bool pastByRule = false;
     // Whether to play out the mills past the horizon.
     bool quiescence = true;
 };
@@ -50,9 +53,13 @@ std::optional<EndgameValue> trustedEndgameValue(const EndgameTables& tables, con
                                                 int withoutMill);
 
 // The exact score of a moving-phase position for its side to move at `ply`, when the tables hold
-// it and its end comes within `millBudget` turns of the root, else -Infinity. The turns since the
-// root may have had a take, which starts the count anew; not knowing, the budget assumes none.
-int endgameScore(const EndgameTables& tables, const Position& p, int ply, int millBudget);
+// it and its end comes before the draw for want of a mill (trustedEndgameValue, at the count the
+// position carries), else -Infinity.
+int endgameScore(const EndgameTables& tables, const Position& p, int ply);
+
+// The most stones, in hand and on the board, at which a search can reach the solved endgames:
+// four takes from the largest class of today.
+inline constexpr int NearEndgameStones = 10;
 
 // Whether the solved endgames are worth having for a search from p: it is within four takes of
 // them, every stone on the board.
@@ -84,6 +91,12 @@ private:
     int pvs(const Position& p, int depth, int alpha, int beta, int ply, int reversible);
     // The score that ends the search at p without looking at its turns, or -Infinity.
     int settled(const Position& p, int ply, int reversible);
+    // The key of p in the transposition table, its count of turns without a mill in it where
+    // that can change its value.
+    std::uint64_t tableKey(const Position& p) const;
+    // Where the past counts by the rule: whether p's return draws, as its third time in the game
+    // and this line together, or as a return within the line alone.
+    bool returnDrawsByRule(const Position& p, int ply, int reversible) const;
     // The score of p once the mills that close at once are played out, within alpha and beta.
     int quiesce(const Position& p, int alpha, int beta, int ply, int pliesLeft);
     int searchTurns(const Position& p, int depth, int alpha, int beta, int ply, int reversible,

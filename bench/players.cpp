@@ -49,13 +49,11 @@ EnginePlayer::EnginePlayer(Level level, double timeScale, int threads,
 }
 
 std::vector<int> EnginePlayer::turn(const Game& game, std::span<const GameState> history,
-                                    std::uint64_t seed)
+                                    int withoutMill, std::uint64_t seed)
 {
     SearchLimits limits = m_limits;
     limits.seed = seed;
-    // The moving turns since the last take: short of the placements after it, which an endgame
-    // never has.
-    limits.turnsWithoutMill = static_cast<int>(history.size()) - 1;
+    limits.turnsWithoutMill = withoutMill;
     const auto begin = Clock::now();
     std::vector<int> clicks = m_engine.chooseMove(game, limits, history);
     const auto spent = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - begin);
@@ -66,7 +64,7 @@ std::vector<int> EnginePlayer::turn(const Game& game, std::span<const GameState>
     return clicks;
 }
 
-std::vector<int> ClickingPlayer::turn(const Game& game, std::span<const GameState>,
+std::vector<int> ClickingPlayer::turn(const Game& game, std::span<const GameState>, int,
                                       std::uint64_t seed)
 {
     NullView view;

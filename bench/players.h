@@ -34,9 +34,10 @@ class Player {
 public:
     virtual ~Player() = default;
     // The clicks of a complete turn for the side to act; empty when it has none. `history` is the
-    // game's past that can still come back, as Match::repeatable gives it.
+    // game's past that can still come back, as Match::repeatable gives it, and `withoutMill` the
+    // match's count of turns without a mill (Match::turnsWithoutMill).
     virtual std::vector<int> turn(const mlyn::Game& game, std::span<const mlyn::GameState> history,
-                                  std::uint64_t seed) = 0;
+                                  int withoutMill, std::uint64_t seed) = 0;
     // What the last turn's search did, for a player that searches.
     virtual const mlyn::SearchInfo* lastSearch() const { return nullptr; }
 };
@@ -47,7 +48,7 @@ public:
     EnginePlayer(mlyn::Level level, double timeScale, int threads,
                  const mlyn::EngineSettings& settings, bool vary = true);
     std::vector<int> turn(const mlyn::Game& game, std::span<const mlyn::GameState> history,
-                          std::uint64_t seed) override;
+                          int withoutMill, std::uint64_t seed) override;
     const mlyn::SearchInfo* lastSearch() const override { return &m_engine.lastSearch(); }
     mlyn::Level level() const { return m_limits.level; }
 
@@ -63,7 +64,7 @@ private:
 class ClickingPlayer : public Player {
 public:
     std::vector<int> turn(const mlyn::Game& game, std::span<const mlyn::GameState> history,
-                          std::uint64_t seed) override;
+                          int withoutMill, std::uint64_t seed) override;
 
 protected:
     // The indexes of the turns liked best, in the order listed; never empty.

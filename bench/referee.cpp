@@ -57,7 +57,8 @@ GameResult playGame(const Board& board, Player& first, Player& second, const Gam
         const bool random = result.turns < setup.randomOpenings;
         const std::vector<GameState> past = match.repeatable();
         const std::vector<int> clicks =
-            random ? opening.turn(game, past, seed) : player.turn(game, past, seed);
+            random ? opening.turn(game, past, match.turnsWithoutMill(), seed)
+                   : player.turn(game, past, match.turnsWithoutMill(), seed);
         if (clicks.empty()) {
             NullView scratch;
             if (turnsByClicking(game, scratch).empty()) {

@@ -4,6 +4,7 @@
 #include "match.h"
 #include "notation.h"
 #include "nullview.h"
+#include "scores.h"
 #include "topology.h"
 
 #include <QtTest>
@@ -77,9 +78,12 @@ private slots:
     void endgame_data();
     void endgame();
     void tablesAreLoadedNearTheEnd();
+    void tablesForTheLastPlacement();
     void aThirdRepetitionDraws();
+    void aSecondTimeIsNoDraw();
     void nothingAfterTheEnd();
     void deepensAndStops();
+    void stopsWhileTheTablesLoad();
 
 private:
     // Three against three: all that these positions reach, and quick to solve.
@@ -114,12 +118,21 @@ void TestAnalysis::endgame_data()
         << true;
     QTest::newRow("a threat that no stone can meet")
         << MillInTwo << 0 << QStringList{"f4-g4 win 3"} << false;
+    // The slower wins, 7 and 9 turns long, would end after the 100th: the search sees every line
+    // end in the draw, however it goes on.
+    QTest::newRow("wins that would come after the 100th turn are searched, and draw")
+        << MillInTwo << 96
+        << QStringList{"f4-g4 win 3",     "a7-a4 search 0 ", "d7-g7 search 0 ", "d7-d6 search 0 ",
+                       "f4-f6 search 0 ", "f4-e4 draw",      "f4-f2 draw"}
+        << true;
     QTest::newRow("a win that comes on the 100th turn holds")
         << MillInTwo << 97 << QStringList{"f4-g4 win 3"} << false;
-    // The draw would come on red's turn between: the tables cannot tell, the search is asked,
-    // and it sees the mill (knowing no more of the count than the tables do).
-    QTest::newRow("a win that would come after the 100th turn is searched")
-        << MillInTwo << 98 << QStringList{"f4-g4 search 29997"} << false;
+    // The draw comes on red's turn between, before the mill, and no turn of red's can take: the
+    // tables cannot tell, the count can.
+    QTest::newRow("a win that would come after the 100th turn is a draw")
+        << MillInTwo << 98 << QStringList{"a7-a4 draw", "d7-g7 draw", "d7-d6 draw", "f4-f6 draw",
+                                          "f4-e4 draw", "f4-g4 draw", "f4-f2 draw"}
+        << true;
 }
 
 void TestAnalysis::endgame()
@@ -160,6 +173,23 @@ void TestAnalysis::tablesAreLoadedNearTheEnd()
     QCOMPARE(linesOf(loaded).first(), QStringLiteral("f4-g4 win 3"));
 }
 
+void TestAnalysis::tablesForTheLastPlacement()
+{
+    // Red places its last stone: three against three, every placement into the tables' class.
+    const auto read =
+        readRecord("[Position \"a7 d7 f4 / c5 a1 / 0 1 / red\"]\n\n", standardBoard());
+    QVERIFY(std::holds_alternative<Match::State>(read));
+    NullView view;
+    Game game(view);
+    game.start(standardBoard());
+    Match match(game);
+    match.install(std::get<Match::State>(read));
+    QCOMPARE(endgameStonesWanted(match), 6);
+    const QStringList loaded = linesOf(analyse(match, {.depth = 2}));
+    QCOMPARE(loaded, linesOf(analyse(match, {.depth = 2}, m_tables.get())));
+    QVERIFY2(loaded.filter(QStringLiteral(" search ")).isEmpty(), qPrintable(loaded.join('\n')));
+}
+
 void TestAnalysis::aThirdRepetitionDraws()
 {
     // Blue's c5-d5 and back, red's d2-b2 and back, twice but for red's last.
@@ -178,6 +208,27 @@ void TestAnalysis::aThirdRepetitionDraws()
     QVERIFY2(lines.contains(QStringLiteral("b2-d2 draw")), qPrintable(lines.join('\n')));
     // Every other turn goes on, and is searched.
     QCOMPARE(lines.filter(QStringLiteral(" search ")).size(), lines.size() - 1);
+}
+
+void TestAnalysis::aSecondTimeIsNoDraw()
+{
+    // Blue's f4-g4 threatens a mill no red stone can meet; blue went back instead of closing it,
+    // and red too. f4-g4 again, and red's c5-d5 again, bring back positions of the game for the
+    // second time, which the rule does not draw: the win stands, and the search, without the
+    // tables, finds it.
+    const auto read = readRecord("[Position \"a7 d7 f4 / c5 a1 g1 / 0 0 / blue\"]\n\n"
+                                 "1. f4-g4 c5-d5 2. g4-f4 d5-c5",
+                                 standardBoard());
+    QVERIFY(std::holds_alternative<Match::State>(read));
+    NullView view;
+    Game game(view);
+    game.start(standardBoard());
+    Match match(game);
+    match.install(std::get<Match::State>(read));
+    const std::vector<AnalysedTurn> analysed = analyse(match, {.depth = 6}, nullptr);
+    const QStringList lines = linesOf(analysed);
+    QCOMPARE(lines.first().section(' ', 0, 0), QStringLiteral("f4-g4"));
+    QVERIFY2(analysed.front().score > MateBound, qPrintable(lines.join('\n')));
 }
 
 void TestAnalysis::nothingAfterTheEnd()
@@ -213,11 +264,27 @@ void TestAnalysis::deepensAndStops()
     // Stopped from the start, an endless analysis answers at once with what it has.
     std::atomic<bool> stop{true};
     seen.clear();
-    const std::vector<AnalysedTurn> stopped =
-        analyse(match, {.time = std::chrono::hours(1), .stop = &stop, .onDepth = limits.onDepth},
-                nullptr);
+    const std::vector<AnalysedTurn> stopped = analyse(
+        match, {.time = std::chrono::hours(1), .stop = &stop, .onDepth = limits.onDepth}, nullptr);
     QCOMPARE(stopped.size(), std::size_t(24));
     QCOMPARE(seen.size(), std::size_t(1));
+}
+
+void TestAnalysis::stopsWhileTheTablesLoad()
+{
+    // In an empty cache folder the tables must be solved, and the stop comes first: no turn takes
+    // their value, and the searches wait for no solving.
+    QTemporaryDir cache;
+    QVERIFY(cache.isValid());
+    const QByteArray kept = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", cache.path().toLocal8Bit());
+    Endgame position(MillInTwo, 0);
+    std::atomic<bool> stop{true};
+    const QStringList lines =
+        linesOf(analyse(position.match, {.time = std::chrono::hours(1), .stop = &stop}));
+    qputenv("XDG_CACHE_HOME", kept);
+    QVERIFY(!lines.isEmpty());
+    QCOMPARE(lines.filter(QStringLiteral(" search ")).size(), lines.size());
 }
 
 QTEST_MAIN(TestAnalysis)

@@ -87,6 +87,8 @@ private slots:
     void analyseOptions();
     void analyseARecord_data();
     void analyseARecord();
+    void anUnwrittenAnswerFails_data();
+    void anUnwrittenAnswerFails();
     void reviewOptions_data();
     void reviewOptions();
     void reviewARecord_data();
@@ -376,11 +378,14 @@ void TestComputer::analyseOptions_data()
         << QStringList{"--analyse=g.mlyn", "--seconds", "0.2"} << 200 << "";
     QTest::newRow("the time first, with equals signs")
         << QStringList{"--seconds=2.5", "--analyse=g.mlyn"} << 2500 << "";
-    for (const char* bad : {"0", "-1", "soon", "", "nan", "inf", "86401", "1,5"})
+    QTest::newRow("a millisecond, the least")
+        << QStringList{"--analyse=g.mlyn", "--seconds", "0.001"} << 1 << "";
+    // 0.0004 would round to no time at all.
+    for (const char* bad : {"0", "-1", "soon", "", "nan", "inf", "86401", "1,5", "0.0004"})
         QTest::addRow("a time of '%s'", bad)
             << QStringList{"--analyse", "g.mlyn", "--seconds", bad} << -1
-            << QStringLiteral("Bad time '%1' for --seconds: use a number of seconds above 0, at "
-                              "most 86400.")
+            << QStringLiteral("Bad time '%1' for --seconds: use a number of seconds from 0.001 to "
+                              "86400.")
                    .arg(QLatin1String(bad));
     QTest::newRow("a time without a record")
         << QStringList{"--seconds", "1"} << -1 << "'--seconds' needs '--analyse FILE'";
@@ -465,7 +470,7 @@ void TestComputer::analyseARecord_data()
     QTest::newRow("a bad time") << game + QStringList{"--seconds", "soon"} << QByteArray("1. d2\n")
                                 << true << 2 << QStringList{}
                                 << "mlyn: Bad time 'soon' for --seconds: use a number of seconds "
-                                   "above 0, at most 86400.\nTry 'mlyn --help' for the options.\n";
+                                   "from 0.001 to 86400.\nTry 'mlyn --help' for the options.\n";
     QTest::newRow("no board") << game << QByteArray("1. d2\n") << false << 1 << QStringList{}
                               << "mlyn: data/data.txt: Invalid filename\n";
 }
@@ -506,6 +511,29 @@ void TestComputer::analyseARecord()
             last = score;
         }
     }
+}
+
+void TestComputer::anUnwrittenAnswerFails_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("--analyse") << QStringList{"--analyse", "game.mlyn", "--seconds", "0.05"};
+    QTest::newRow("--review") << QStringList{"--review", "game.mlyn", "--seconds", "0.05"};
+}
+
+void TestComputer::anUnwrittenAnswerFails()
+{
+    QFETCH(QStringList, arguments);
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        QSKIP("no /dev/full to write to");
+    QTemporaryDir folder;
+    QProcess program;
+    program.setStandardOutputFile(QStringLiteral("/dev/full"));
+    runOnRecord(program, folder, arguments, QByteArray("1. d2 a7 2. f2 g7\n"), true);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(program.exitCode(), 1);
+    QCOMPARE(QString::fromLocal8Bit(program.readAllStandardError()),
+             QStringLiteral("mlyn: The output cannot be written: No space left on device\n"));
 }
 
 void TestComputer::reviewOptions_data()

@@ -2,6 +2,7 @@
 #include "gamerecord.h"
 #include "nullview.h"
 #include "review.h"
+#include "scores.h"
 #include "topology.h"
 
 #include <QtTest>
@@ -9,6 +10,8 @@
 
 using namespace mlyn;
 using namespace testing;
+
+Q_DECLARE_METATYPE(mlyn::AnalysedTurn)
 
 namespace {
 
@@ -55,6 +58,8 @@ private slots:
     void initTestCase();
     void marksTheTurnsWhoseValueFell_data();
     void marksTheTurnsWhoseValueFell();
+    void marksOnlyDecidedValues_data();
+    void marksOnlyDecidedValues();
     void loadsTheTablesItNeeds();
     void stops();
 
@@ -118,12 +123,74 @@ void TestReview::marksTheTurnsWhoseValueFell()
     QCOMPARE(played.match.outcome(), before.outcome);
 }
 
+namespace {
+
+AnalysedTurn searched(int score, int depth)
+{
+    return {
+        .turn = {Blue, 14, 15, 0}, .kind = AnalysedTurn::Search, .score = score, .depth = depth};
+}
+
+AnalysedTurn exact(AnalysedTurn::Kind kind, int turns)
+{
+    return {.turn = {Blue, 14, 13, 0}, .kind = kind, .turns = turns};
+}
+
+} // namespace
+
+void TestReview::marksOnlyDecidedValues_data()
+{
+    QTest::addColumn<AnalysedTurn>("best");
+    QTest::addColumn<AnalysedTurn>("played");
+    QTest::addColumn<QString>("mark"); // "" for none
+
+    const AnalysedTurn win = exact(AnalysedTurn::Win, 5);
+    const AnalysedTurn draw = exact(AnalysedTurn::Draw, 0);
+    const AnalysedTurn loss = exact(AnalysedTurn::Loss, 4);
+    QTest::newRow("a win given away for an exact draw") << win << draw << "?";
+    QTest::newRow("a win given away for a loss") << win << loss << "??";
+    QTest::newRow("a draw given away for a loss the search found")
+        << draw << searched(-(Mate - 6), 6) << "??";
+    QTest::newRow("a win the search found, given away for a draw")
+        << searched(Mate - 5, 5) << draw << "?";
+    // The played turn may win more slowly than the search could see.
+    QTest::newRow("a win against an unclear turn") << win << searched(0, 62) << "";
+    QTest::newRow("a found win against an unclear turn")
+        << searched(Mate - 3, 3) << searched(120, 3) << "";
+    // The best turn may lose as well, deeper.
+    QTest::newRow("an unclear best turn against a loss") << searched(35, 8) << loss << "";
+    QTest::newRow("a slower win") << win << exact(AnalysedTurn::Win, 9) << "";
+}
+
+void TestReview::marksOnlyDecidedValues()
+{
+    QFETCH(AnalysedTurn, best);
+    QFETCH(AnalysedTurn, played);
+    QFETCH(QString, mark);
+    const std::optional<TurnNote> note = noteOf(3, {best, played});
+    QCOMPARE(note ? QString::fromLatin1(markText(note->mark)) : QString(), mark);
+    if (note) {
+        QCOMPARE(note->index, std::size_t(3));
+        QCOMPARE(note->turn, played.turn);
+        QCOMPARE(note->better, best.turn);
+    }
+}
+
 void TestReview::loadsTheTablesItNeeds()
 {
     // Without tables of its own the review loads those the study nears, once, and judges alike.
     Played played(Study + QStringLiteral("1. f4-e4 c5-d5 2. e4-f4 d5-c5"));
     QCOMPARE(notesOf(review(played.match, {.depth = 2})),
              (QStringList{"1 f4-e4? better f4-g4", "4 d5-c5?? better g1-g4"}));
+
+    // Red's last placement completes three against three: the tables value it, and the best.
+    Played placing(QStringLiteral("[Position \"a7 d7 f4 / c5 a1 / 0 1 / red\"]\n\n1. ... b6"));
+    const Review last = review(placing.match, {.depth = 2});
+    QCOMPARE(last.turns.size(), std::size_t(1));
+    QCOMPARE(last.turns[0].played.kind, AnalysedTurn::Loss);
+    QCOMPARE(last.turns[0].played.turns, 4);
+    QCOMPARE(last.turns[0].best.kind, AnalysedTurn::Loss);
+    QCOMPARE(last.turns[0].best.turns, 10);
 }
 
 void TestReview::stops()

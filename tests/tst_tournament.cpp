@@ -19,7 +19,7 @@ namespace {
 class ScriptedPlayer : public Player {
 public:
     explicit ScriptedPlayer(std::deque<std::vector<int>> turns) : m_turns(std::move(turns)) {}
-    std::vector<int> turn(const Game&, std::span<const GameState>, std::uint64_t) override
+    std::vector<int> turn(const Game&, std::span<const GameState>, int, std::uint64_t) override
     {
         if (m_turns.empty())
             return {};
@@ -35,7 +35,7 @@ private:
 // A random player that checks, at every turn, the history it is handed against the game.
 class HistoryChecker : public RandomPlayer {
 public:
-    std::vector<int> turn(const Game& game, std::span<const GameState> history,
+    std::vector<int> turn(const Game& game, std::span<const GameState> history, int withoutMill,
                           std::uint64_t seed) override
     {
         ++turns;
@@ -53,7 +53,7 @@ public:
             if (!fits || (i + 1 == history.size() && !sameOwners(s, game)))
                 faults.append(QStringLiteral("turn %1: state %2").arg(game.POLOZENE).arg(i));
         }
-        return RandomPlayer::turn(game, history, seed);
+        return RandomPlayer::turn(game, history, withoutMill, seed);
     }
 
     int turns = 0;

@@ -89,7 +89,7 @@ CommandLine readCommandLine(const QStringList& arguments)
         QStringLiteral("seconds"),
         QStringLiteral("The time the searches of --analyse take together, 1 by default, or the "
                        "time of each position's analysis for --review, 0.5 by default; in "
-                       "seconds, fractions allowed. Solving the endgames, for a game near them, "
+                       "seconds, from 0.001 to 86400. Solving the endgames, for a game near them, "
                        "comes on top."),
         QStringLiteral("seconds"));
     const QCommandLineOption buildTables(
@@ -198,14 +198,17 @@ CommandLine readCommandLine(const QStringList& arguments)
         if (!parser.isSet(analyse) && !parser.isSet(review))
             return fail(
                 QStringLiteral("Option '--seconds' needs '--analyse FILE' or '--review FILE'."));
+        // A millisecond at least, the unit the time is kept in: less would be no time at all.
         // A day at most, which keeps the milliseconds far from overflowing.
+        constexpr double Shortest = 0.001;
         constexpr double Longest = 24 * 3600;
         bool number = false;
         const double value = parser.value(seconds).toDouble(&number);
-        if (!number || !std::isfinite(value) || value <= 0 || value > Longest)
+        if (!number || !std::isfinite(value) || value < Shortest || value > Longest)
             return fail(QStringLiteral("Bad time '%1' for --seconds: use a number of seconds "
-                                       "above 0, at most %2.")
+                                       "from %2 to %3.")
                             .arg(parser.value(seconds))
+                            .arg(Shortest)
                             .arg(Longest));
         result.seconds = std::chrono::milliseconds(std::llround(value * 1000));
     }

@@ -10,6 +10,8 @@ namespace mlyn {
 
 // Status of a program that cannot load its own board file.
 inline constexpr int DataFault = 1;
+// Status of a program whose answer could not be written to the standard output.
+inline constexpr int OutputFault = 1;
 
 // What --analyse or --review prints, and the status the program then ends with.
 struct AnalysisReport {
