@@ -41,21 +41,13 @@ std::uint64_t shapeOf(const Topology& t)
 } // namespace
 
 struct EndgameTables::Impl {
-    Impl(const Topology& t, std::filesystem::path f)
-        : topology(t), symmetries(topology), solver(topology, index), folder(std::move(f)),
+    Impl(const Topology& t, std::filesystem::path f, int threads)
+        : topology(t), symmetries(topology), solver(topology, index, threads), folder(std::move(f)),
           shape(shapeOf(topology))
     {
-        for (int k = 3; k <= MaxEndgameStones; ++k)
-            orbits[k].emplace(index, symmetries, k);
         for (std::size_t c = 0; c < tables.size(); ++c) {
-            EndgameClass& table = tables[c];
-            table.blue = ClassStones[c][0];
-            table.red = ClassStones[c][1];
-            table.index = {.index = &index,
-                           .symmetries = &symmetries,
-                           .orbits = &*orbits[table.blue],
-                           .red = table.red,
-                           .redSets = index.binomial(PointCount - table.blue, table.red)};
+            tables[c].blue = ClassStones[c][0];
+            tables[c].red = ClassStones[c][1];
         }
     }
 
@@ -68,6 +60,69 @@ struct EndgameTables::Impl {
     std::filesystem::path folder;
     std::uint64_t shape;
     std::array<bool, ClassStones.size()> looked{}; // in the folder
+
+    // The blue orbits of a class, which the larger classes take time to list, when the class is
+    // first wanted: by the thread that solves, before the class is ready, so that a probe that
+    // sees it ready sees its index too.
+    void prepare(EndgameClass& t)
+    {
+        if (t.index.orbits != nullptr)
+            return;
+        index.prepare(t.blue);
+        index.prepare(t.red);
+        if (!orbits[t.blue])
+            orbits[t.blue].emplace(index, symmetries, t.blue);
+        t.index = {.index = &index,
+                   .symmetries = &symmetries,
+                   .orbits = &*orbits[t.blue],
+                   .red = t.red,
+                   .redSets = index.binomial(PointCount - t.blue, t.red)};
+    }
+
+    // Solves class c, or reads it, or finds it unsolvable, when the classes below it are solved;
+    // false when stopped.
+    bool solve(std::size_t c, const std::atomic<bool>* stop)
+    {
+        EndgameClass& t = tables[c];
+        if (t.ready.load(std::memory_order_acquire) || t.beyondReach)
+            return true;
+        // A class below not solved leaves this one unsolved too.
+        const auto below = [&](int blue, int red) {
+            const int l = classOf(blue, red);
+            return l < 0 || tables[l].ready.load(std::memory_order_acquire);
+        };
+        if (!below(t.blue - 1, t.red) || !below(t.blue, t.red - 1))
+            return true;
+        // Unless a tie between blocked players went to blue somewhere, three against more is more
+        // against three with the colours swapped.
+        if (t.blue < t.red) {
+            const EndgameClass& swapped = tables[classOf(t.red, t.blue)];
+            if (!swapped.ready.load(std::memory_order_acquire))
+                return true;
+            if (!swapped.tieSeen) {
+                t.mirrored = true;
+                t.ready.store(true, std::memory_order_release);
+                return true;
+            }
+        }
+        prepare(t);
+        if (read(c))
+            return true;
+        if (stop != nullptr && stop->load(std::memory_order_relaxed))
+            return false;
+        switch (solver.solve(c, tables, stop)) {
+        case RetrogradeSolver::Outcome::Solved:
+            keep(t);
+            break;
+        case RetrogradeSolver::Outcome::Stopped:
+            return false;
+        case RetrogradeSolver::Outcome::TooDeep:
+            t.beyondReach = true;
+            solver.drop();
+            break;
+        }
+        return true;
+    }
 
     // A class's file holds its values and then its flags.
     TableKey keyOf(const EndgameClass& t) const
@@ -101,8 +156,8 @@ struct EndgameTables::Impl {
     }
 };
 
-EndgameTables::EndgameTables(const Topology& topology, std::filesystem::path folder)
-    : m_impl(std::make_unique<Impl>(topology, std::move(folder)))
+EndgameTables::EndgameTables(const Topology& topology, std::filesystem::path folder, int threads)
+    : m_impl(std::make_unique<Impl>(topology, std::move(folder), threads))
 {
 }
 
@@ -110,47 +165,31 @@ EndgameTables::~EndgameTables() = default;
 
 bool EndgameTables::solve(const std::atomic<bool>* stop, int mostStones)
 {
-    auto& tables = m_impl->tables;
-    for (std::size_t c = 0; c < tables.size(); ++c) {
-        EndgameClass& t = tables[c];
-        if (t.ready.load(std::memory_order_acquire) || t.beyondReach || t.blue + t.red > mostStones)
-            continue;
-        // A class below not solved leaves this one unsolved too.
-        const auto below = [&](int blue, int red) {
-            const int l = classOf(blue, red);
-            return l < 0 || tables[l].ready.load(std::memory_order_acquire);
-        };
-        if (!below(t.blue - 1, t.red) || !below(t.blue, t.red - 1))
-            continue;
-        // Unless a tie between blocked players went to blue somewhere, three against more is more
-        // against three with the colours swapped.
-        if (t.blue < t.red) {
-            const EndgameClass& swapped = tables[classOf(t.red, t.blue)];
-            if (!swapped.ready.load(std::memory_order_acquire))
-                continue;
-            if (!swapped.tieSeen) {
-                t.mirrored = true;
-                t.ready.store(true, std::memory_order_release);
-                continue;
-            }
-        }
-        if (m_impl->read(c))
-            continue;
-        if (stop != nullptr && stop->load(std::memory_order_relaxed))
+    for (std::size_t c = 0; c < ClassStones.size(); ++c) {
+        if (ClassStones[c][0] + ClassStones[c][1] <= mostStones && !m_impl->solve(c, stop))
             return false;
-        switch (m_impl->solver.solve(c, tables, stop)) {
-        case RetrogradeSolver::Outcome::Solved:
-            m_impl->keep(t);
-            break;
-        case RetrogradeSolver::Outcome::Stopped:
-            return false;
-        case RetrogradeSolver::Outcome::TooDeep:
-            t.beyondReach = true;
-            m_impl->solver.drop();
-            break;
-        }
     }
     return true;
+}
+
+bool EndgameTables::solveClass(int blueStones, int redStones, const std::atomic<bool>* stop)
+{
+    const int last = classOf(blueStones, redStones);
+    for (int c = 0; c <= last; ++c) {
+        if (!m_impl->solve(static_cast<std::size_t>(c), stop))
+            return false;
+    }
+    return last >= 0;
+}
+
+std::vector<std::array<int, 2>> EndgameTables::classes(int stones)
+{
+    std::vector<std::array<int, 2>> list;
+    for (const auto& stonesOf : ClassStones) {
+        if (stonesOf[0] + stonesOf[1] == stones)
+            list.push_back(stonesOf);
+    }
+    return list;
 }
 
 bool EndgameTables::solved(int blueStones, int redStones) const
@@ -177,7 +216,8 @@ EndgameTables::Figures EndgameTables::figures(int blueStones, int redStones) con
             if (t.index.firstRed(b, red) != red)
                 continue;
             for (std::uint32_t i = (b * t.index.redSets + r) << 1, end = i + 2; i < end; ++i) {
-                const Code code = t.values[i];
+                const Code code = t.code(i);
+                f.checksum = (f.checksum ^ code) * 0x100000001b3u;
                 ++f.positions;
                 if (code < Resolved) {
                     ++f.draws;

@@ -2,10 +2,12 @@
 
 #include "topology.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace mlyn {
 
@@ -19,14 +21,19 @@ struct EndgameValue {
     int turns = 0;
 };
 
-// Moving-phase endgames solved by retrograde analysis on one board's topology: every class of at
-// most eight stones on the board with three a side at least (three against three, four against
-// three either way, four against four, five against three either way).
+// Moving-phase endgames solved by retrograde analysis on one board's topology: every class with
+// three stones a side at least and nine at most, up to as many stones on the board as asked
+// (eight: three against three, four against three either way, four against four, five against
+// three either way; ten adds five against four, six against three, five against five, six
+// against four and seven against three, each either way).
 class EndgameTables {
 public:
     // Keeps each class solved in `folder`, and takes a class kept there instead of solving it,
-    // when the file is whole and of this board and solver; an empty folder keeps nothing.
-    explicit EndgameTables(const Topology& topology, std::filesystem::path folder = {});
+    // when the file is whole and of this board and solver; an empty folder keeps nothing. A class
+    // is solved on `threads` threads, the caller's among them, with the same values for any
+    // number.
+    explicit EndgameTables(const Topology& topology, std::filesystem::path folder = {},
+                           int threads = 1);
     ~EndgameTables();
     EndgameTables(const EndgameTables&) = delete;
     EndgameTables& operator=(const EndgameTables&) = delete;
@@ -38,6 +45,13 @@ public:
     // whose sixteen symmetries each table folds into one, three against three takes a tenth of a
     // second and all of them some seconds. One thread at a time may solve.
     bool solve(const std::atomic<bool>* stop = nullptr, int mostStones = 8);
+    // The same for the class of these stones, and before it every class before it in the order
+    // they are solved in (by the stones on the board, see classes()); false also for stones
+    // outside the classes.
+    bool solveClass(int blueStones, int redStones, const std::atomic<bool>* stop = nullptr);
+    // The classes of `stones` stones on the board in the order they are solved in, as {blue, red}:
+    // every class of the moving phase with three stones a side at least, up to nine.
+    static std::vector<std::array<int, 2>> classes(int stones);
     bool solved(int blueStones, int redStones) const;
 
     // What a solved class holds: the positions it keeps (one of each set of symmetric ones) and
@@ -48,6 +62,8 @@ public:
         std::uint64_t losses = 0;
         std::uint64_t draws = 0;
         int longestWin = 0;
+        // Of the codes kept, in their order: tables that agree here agree on every position.
+        std::uint64_t checksum = 0xcbf29ce484222325u;
     };
     Figures figures(int blueStones, int redStones) const;
 
