@@ -123,6 +123,7 @@ int main(int argc, char** argv)
     std::vector<std::array<int, 2>> classes;
     const auto begin = Clock::now();
     double eightStones = 0;
+    int longestWin = 0;
     for (const auto& [blue, red] : ClassStones) {
         if (blue + red > stones)
             break;
@@ -135,6 +136,7 @@ int main(int argc, char** argv)
         if (blue + red <= 8)
             eightStones = std::chrono::duration<double>(Clock::now() - begin).count();
         const EndgameTables::Figures f = tables.figures(blue, red);
+        longestWin = std::max(longestWin, f.longestWin);
         rows.push_back({std::to_string(blue) + " v " + std::to_string(red),
                         std::to_string(f.positions), fixed(seconds, 1),
                         seconds >= 0.05 ? fixed(f.positions / seconds / 1e6, 1) + " M" : "-",
@@ -187,6 +189,10 @@ int main(int argc, char** argv)
          {"on disk, MB", fixed(bytes / 1e6, 1), fixed(GoalDiskMegabytes, 0)},
          {"all classes read back, s", fixed(readSeconds, 2), "-"},
          {"memory while building, MB", fixed(buildPeak, 0), fixed(GoalMemoryMegabytes, 0)},
-         {"probe, ns", fixed(probeNs, 0), fixed(GoalProbeNanoseconds, 0)}});
+         {"probe, ns", fixed(probeNs, 0), fixed(GoalProbeNanoseconds, 0)},
+         // Within it, a table's win holds from any count of turns without a mill that leaves it
+         // room (see trustedEndgameValue); longer, a fresh count would not cover it.
+         {"longest win of any class, turns", std::to_string(longestWin),
+          "< " + std::to_string(TurnsWithoutMill) + " (the draw without a mill)"}});
     return sum == 42 ? 1 : 0;
 }
