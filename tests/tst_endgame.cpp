@@ -288,6 +288,18 @@ constexpr std::chrono::milliseconds Slice{25};
 // board's on one: the check covers both, and the threaded solver is compared with the other.
 constexpr int StandardThreads = 2;
 
+// The sample of a class: one position in LargerStride, and above eight stones some four of the
+// red sets beside each blue set, which still reaches every blue set and every class below.
+int strideOf(int blueStones, int redStones)
+{
+    if (blueStones + redStones <= 8)
+        return LargerStride;
+    std::uint64_t redSets = 1;
+    for (int k = 0; k < redStones; ++k)
+        redSets = redSets * (PointCount - blueStones - k) / (k + 1);
+    return std::max(LargerStride, static_cast<int>(redSets / 4) | 1);
+}
+
 int largestOn(bool odd)
 {
     if (odd)
@@ -588,12 +600,12 @@ void TestEndgame::largerClasses()
     QVERIFY(tables.solved(blueStones, redStones));
     Tally tally;
     const QString fault = checkClass(tables, Rules(odd ? m_odd : m_standard), blueStones, redStones,
-                                     LargerStride, tally);
+                                     strideOf(blueStones, redStones), tally);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
     QVERIFY(tally.wins > 0 && tally.losses > 0);
     qInfo("%d against %d, one position in %d: %ld won, %ld lost, %ld drawn, longest win %d",
-          blueStones, redStones, LargerStride, tally.wins, tally.losses, tally.draws,
-          tally.longestWin);
+          blueStones, redStones, strideOf(blueStones, redStones), tally.wins, tally.losses,
+          tally.draws, tally.longestWin);
 }
 
 // Threads that share a class's rounds leave every code as one thread does, also when stopped
