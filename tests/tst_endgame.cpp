@@ -671,6 +671,9 @@ void TestEndgame::knownChecksums()
     solveInSlices(*m_standardTables, largestOn(false));
     const EndgameTables::Figures f = m_standardTables->figures(blueStones, redStones);
     QCOMPARE(f.positions, positions);
+    // Beside the positions kept, a slot for each red set that another of its images stands for.
+    const std::uint64_t entries = m_standardTables->entries(blueStones, redStones);
+    QVERIFY(entries >= positions && entries < 2 * positions);
     QCOMPARE(f.longestWin, longestWin);
     QCOMPARE(quint64{f.checksum}, checksum);
 }
@@ -733,6 +736,8 @@ void TestEndgame::outsideTheClasses()
              EndgameValue::Unknown);
     QCOMPARE(tables.probe(pointsOf("1 2 3 4 5 6 7 8 10 11"), pointsOf("9 16 20"), Red).kind,
              EndgameValue::Unknown);
+    QCOMPARE(m_standardTables->entries(10, 3), 0u);
+    QCOMPARE(m_standardTables->entries(2, 3), 0u);
     QCOMPARE(tables.probe(pointsOf("1 2"), pointsOf("9 16 20"), Blue).kind, EndgameValue::Unknown);
     QCOMPARE(tables.probe(pointsOf("1 2 3"), pointsOf("3 16 20"), Blue).kind,
              EndgameValue::Unknown);

@@ -192,6 +192,16 @@ std::vector<std::array<int, 2>> EndgameTables::classes(int stones)
     return list;
 }
 
+std::uint64_t EndgameTables::entries(int blueStones, int redStones)
+{
+    const int c = classOf(blueStones, redStones);
+    if (c < 0)
+        return 0;
+    EndgameClass& t = m_impl->tables[c];
+    m_impl->prepare(t);
+    return t.entries();
+}
+
 bool EndgameTables::solved(int blueStones, int redStones) const
 {
     const int c = classOf(blueStones, redStones);

@@ -52,6 +52,11 @@ public:
     // The classes of `stones` stones on the board in the order they are solved in, as {blue, red}:
     // every class of the moving phase with three stones a side at least, up to nine.
     static std::vector<std::array<int, 2>> classes(int stones);
+    // The codes that the class of these stones keeps (one a position of each set of symmetric
+    // ones, both sides to move), solved or not, or 0 outside the classes; what solving it holds
+    // in memory and its file on disk follow from it. Lists the class's blue sets the first time
+    // (a tenth of a second for nine stones), so call it from the thread that solves.
+    std::uint64_t entries(int blueStones, int redStones);
     bool solved(int blueStones, int redStones) const;
 
     // What a solved class holds: the positions it keeps (one of each set of symmetric ones) and
