@@ -37,9 +37,10 @@ constexpr double GoalSeconds = 90;
 constexpr double GoalDiskMegabytes = 300;
 constexpr double GoalMemoryMegabytes = 1500;
 constexpr double GoalProbeNanoseconds = 1000;
-// The classes of eight stones on one core before the rounds were shared among threads, on this
-// machine (an AMD EPYC of 15 cores, shared with other work, which makes it vary by 20 %).
-constexpr double EightStonesBeforeSeconds = 6.8;
+// The classes of eight stones on one core before the rounds were shared among threads: the best
+// of five runs on this machine (an AMD EPYC of 15 cores, shared with other work, which makes a
+// run vary by a quarter), against 4.2 after.
+constexpr double EightStonesBeforeSeconds = 4.3;
 
 int usableCores()
 {

@@ -609,11 +609,11 @@ void TestEndgame::largerClasses()
 }
 
 // Threads that share a class's rounds leave every code as one thread does, also when stopped
-// again and again: the odd board's classes of seven stones, which one thread solved above (the
-// standard board's, see knownChecksums).
+// again and again: the odd board's classes of seven stones (of six in the debug and sanitizer
+// builds), which one thread solved above; the standard board's, see knownChecksums.
 void TestEndgame::threadsSolveTheSame()
 {
-    constexpr int Stones = 7;
+    constexpr int Stones = LargestStandard > 7 ? 7 : 6;
     solveInSlices(*m_oddTables, Stones);
     EndgameTables threaded(m_odd, {}, 3);
     const int stops = solveInSlices(threaded, Stones);
