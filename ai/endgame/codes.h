@@ -10,9 +10,11 @@ namespace mlyn {
 
 // Two bytes a position. While a class is solved, a value below Resolved counts the position's
 // successors not yet known to be won for the opponent, each as many times as it has images under
-// the board's symmetries (at most twenty moves times five takes, times Symmetries::Most); a
-// resolved position holds Resolved + 2 * turns + (1 for a win). What stays below Resolved at the
-// end is a draw, kept as Drawn.
+// the board's symmetries: on the standard board at most its 32 lines between neighbours, times
+// nine takes, times 16 images, well below Resolved; a board whose counts would reach it leaves
+// the class unsolved. A resolved position holds Resolved + 2 * turns + (1 for a win), which
+// holds wins of 24575 turns where the longest of the classes up to eleven stones is 99. What
+// stays below Resolved at the end is a draw, kept as Drawn.
 using Code = std::uint16_t;
 inline constexpr Code Resolved = 0x4000;
 inline constexpr Code Drawn = 0;
