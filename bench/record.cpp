@@ -4,6 +4,9 @@
 // meant to keep the engine's behaviour is proven by comparing the outputs before and after.
 //
 //   mlyn_record [--positions N] [--seed N] [--deep DEPTH] [--no-endgames] [--fixed-depth]
+//               [--threads N]
+//
+// The endgames are solved on N threads (default 1), which must not change their checksums.
 //
 // With --fixed-depth it prints only tests/fixeddepth.txt, which must be made anew whenever the
 // evaluation or the search changes what the normal level chooses:
@@ -120,6 +123,7 @@ int main(int argc, char** argv)
     int deep = 7;
     bool endgames = true;
     bool fixedDepth = false;
+    int threads = 1;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--positions") && i + 1 < argc)
             positions = std::atoi(argv[++i]);
@@ -131,10 +135,12 @@ int main(int argc, char** argv)
             endgames = false;
         else if (!std::strcmp(argv[i], "--fixed-depth"))
             fixedDepth = true;
+        else if (!std::strcmp(argv[i], "--threads") && i + 1 < argc)
+            threads = std::atoi(argv[++i]);
         else {
             std::fprintf(stderr,
                          "usage: %s [--positions N] [--seed N] [--deep D] [--no-endgames] "
-                         "[--fixed-depth]\n",
+                         "[--fixed-depth] [--threads N]\n",
                          argv[0]);
             return 2;
         }
@@ -154,11 +160,15 @@ int main(int argc, char** argv)
                     static_cast<unsigned long long>(perft(start, depth)));
 
     if (endgames && !fixedDepth) {
-        EndgameTables tables(topologyOf(board));
+        EndgameTables tables(topologyOf(board), {}, threads);
         tables.solve();
-        for (const auto& [b, r] : ClassStones)
+        // The classes of eight stones, which the tables solve unless told otherwise.
+        for (const auto& [b, r] : ClassStones) {
+            if (b + r > 8)
+                break;
             std::printf("endgame %d v %d: solved %d checksum %016llx\n", b, r, tables.solved(b, r),
                         static_cast<unsigned long long>(checksum(tables, b, r)));
+        }
     }
 
     std::mt19937_64 random(seed);

@@ -268,17 +268,44 @@ QString checkClass(const EndgameTables& tables, const Rules& rules, int blueSton
 // each board's 5.4 million, and stop a solve less often.
 // Above three against three, a sample; the debug and sanitizer builds leave out the classes of
 // eight stones, which take them minutes to solve.
+// The optimised build goes on to the classes of nine stones on the standard board (the odd board
+// folds nothing by symmetries, so its are sixteen times as large); the classes of ten take it too
+// long for the tests, and are checked when MLYN_TEST_ENDGAME_STONES=10 says so.
 #if defined(NDEBUG) && !defined(__SANITIZE_THREAD__)
 constexpr int CheckStride = 1;
 constexpr int LargerStride = 211;
 constexpr int LargestChecked = 8;
+constexpr int LargestStandard = 9;
 constexpr std::chrono::milliseconds Slice{5};
 #else
 constexpr int CheckStride = 53;
 constexpr int LargerStride = 4999;
 constexpr int LargestChecked = 7;
+constexpr int LargestStandard = 7;
 constexpr std::chrono::milliseconds Slice{25};
 #endif
+// The standard board's tables solve on two threads, as on the two cores of CI, and the odd
+// board's on one: the check covers both, and the threaded solver is compared with the other.
+constexpr int StandardThreads = 2;
+
+// The sample of a class: one position in LargerStride, and above eight stones some four of the
+// red sets beside each blue set, which still reaches every blue set and every class below.
+int strideOf(int blueStones, int redStones)
+{
+    if (blueStones + redStones <= 8)
+        return LargerStride;
+    std::uint64_t redSets = 1;
+    for (int k = 0; k < redStones; ++k)
+        redSets = redSets * (PointCount - blueStones - k) / (k + 1);
+    return std::max(LargerStride, static_cast<int>(redSets / 4) | 1);
+}
+
+int largestOn(bool odd)
+{
+    if (odd)
+        return LargestChecked;
+    return std::max(LargestStandard, qEnvironmentVariableIntValue("MLYN_TEST_ENDGAME_STONES"));
+}
 
 // Solves with a stop every few milliseconds, going on each time, as a search that lends the
 // solver a part of its moves does. Returns how often it stopped.
@@ -381,6 +408,9 @@ private slots:
     void wholeTableAgreesWithItsTurns();
     void largerClasses_data();
     void largerClasses();
+    void threadsSolveTheSame();
+    void knownChecksums_data();
+    void knownChecksums();
     void stopLeavesNothingHalfSolved();
     void stoppedOftenSolvesTheSame();
     void outsideTheClasses();
@@ -400,7 +430,8 @@ void TestEndgame::initTestCase()
 {
     m_standard = topologyOf(testing::standardBoard());
     m_odd = topologyOf(oddBoard());
-    m_standardTables = std::make_unique<EndgameTables>(m_standard);
+    m_standardTables =
+        std::make_unique<EndgameTables>(m_standard, std::filesystem::path(), StandardThreads);
     m_oddTables = std::make_unique<EndgameTables>(m_odd);
     QVERIFY(m_standardTables->solve(nullptr, 6));
     QVERIFY(m_oddTables->solve(nullptr, 6));
@@ -550,7 +581,7 @@ void TestEndgame::largerClasses_data()
     for (bool odd : {false, true}) {
         const char* board = odd ? "odd board" : "standard board";
         for (const auto& [blue, red] : ClassStones) {
-            if (blue + red > 6 && (blue + red <= 7 || LargestChecked > 7))
+            if (blue + red > 6 && blue + red <= largestOn(odd))
                 QTest::addRow("%s, %d v %d", board, blue, red) << odd << blue << red;
         }
     }
@@ -565,16 +596,86 @@ void TestEndgame::largerClasses()
     QFETCH(int, blueStones);
     QFETCH(int, redStones);
     EndgameTables& tables = odd ? *m_oddTables : *m_standardTables;
-    solveInSlices(tables, LargestChecked);
+    solveInSlices(tables, largestOn(odd));
     QVERIFY(tables.solved(blueStones, redStones));
     Tally tally;
     const QString fault = checkClass(tables, Rules(odd ? m_odd : m_standard), blueStones, redStones,
-                                     LargerStride, tally);
+                                     strideOf(blueStones, redStones), tally);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
     QVERIFY(tally.wins > 0 && tally.losses > 0);
     qInfo("%d against %d, one position in %d: %ld won, %ld lost, %ld drawn, longest win %d",
-          blueStones, redStones, LargerStride, tally.wins, tally.losses, tally.draws,
-          tally.longestWin);
+          blueStones, redStones, strideOf(blueStones, redStones), tally.wins, tally.losses,
+          tally.draws, tally.longestWin);
+}
+
+// Threads that share a class's rounds leave every code as one thread does, also when stopped
+// again and again: the odd board's classes of seven stones (of six in the debug and sanitizer
+// builds), which one thread solved above; the standard board's, see knownChecksums.
+void TestEndgame::threadsSolveTheSame()
+{
+    constexpr int Stones = LargestStandard > 7 ? 7 : 6;
+    solveInSlices(*m_oddTables, Stones);
+    EndgameTables threaded(m_odd, {}, 3);
+    const int stops = solveInSlices(threaded, Stones);
+    qInfo("stopped %d times", stops);
+    for (const auto& [blue, red] : ClassStones) {
+        if (blue + red > Stones)
+            break;
+        QVERIFY(threaded.solved(blue, red));
+        const EndgameTables::Figures one = m_oddTables->figures(blue, red);
+        const EndgameTables::Figures three = threaded.figures(blue, red);
+        QVERIFY2(one.checksum == three.checksum && one.positions == three.positions,
+                 qPrintable(QStringLiteral("%1 v %2").arg(blue).arg(red)));
+    }
+}
+
+void TestEndgame::knownChecksums_data()
+{
+    QTest::addColumn<int>("blueStones");
+    QTest::addColumn<int>("redStones");
+    QTest::addColumn<quint64>("positions");
+    QTest::addColumn<int>("longestWin");
+    QTest::addColumn<quint64>("checksum");
+    // As one thread solved them when the solver first took more (bench/endgames prints them); a
+    // class with its colours swapped is read from its mirror.
+    const struct {
+        int blue, red;
+        quint64 positions;
+        int longestWin;
+        quint64 checksum;
+    } known[] = {
+        {3, 3, 339252, 39, 0xc2ad6fa051e4f5bf},   {4, 3, 1520796, 33, 0xf5e5b0dcca48f4b9},
+        {3, 4, 1520796, 33, 0xf5e5b0dcca48f4b9},  {4, 4, 6451194, 69, 0x8cf5652f6206ed75},
+        {5, 3, 5160780, 23, 0xf903521a917cfe97},  {3, 5, 5160780, 23, 0xf903521a917cfe97},
+        {5, 4, 20620992, 57, 0x232e2b1b356a9f28}, {4, 5, 20620992, 57, 0x232e2b1b356a9f28},
+        {6, 3, 13750640, 27, 0xb930c1b489e0dd51}, {3, 6, 13750640, 27, 0xb930c1b489e0dd51},
+        {5, 5, 61828848, 71, 0xcef8423d36c93e39}, {6, 4, 51531584, 49, 0x49184deb0ffdeb02},
+        {4, 6, 51531584, 49, 0x49184deb0ffdeb02}, {7, 3, 29451376, 27, 0x027cd07c6c873227},
+        {3, 7, 29451376, 27, 0x027cd07c6c873227},
+    };
+    for (const auto& k : known) {
+        if (k.blue + k.red <= largestOn(false))
+            QTest::addRow("%d v %d", k.blue, k.red)
+                << k.blue << k.red << k.positions << k.longestWin << k.checksum;
+    }
+}
+
+// The standard board's classes, solved on two threads, hold the codes that one thread found.
+void TestEndgame::knownChecksums()
+{
+    QFETCH(int, blueStones);
+    QFETCH(int, redStones);
+    QFETCH(quint64, positions);
+    QFETCH(int, longestWin);
+    QFETCH(quint64, checksum);
+    solveInSlices(*m_standardTables, largestOn(false));
+    const EndgameTables::Figures f = m_standardTables->figures(blueStones, redStones);
+    QCOMPARE(f.positions, positions);
+    // Beside the positions kept, a slot for each red set that another of its images stands for.
+    const std::uint64_t entries = m_standardTables->entries(blueStones, redStones);
+    QVERIFY(entries >= positions && entries < 2 * positions);
+    QCOMPARE(f.longestWin, longestWin);
+    QCOMPARE(quint64{f.checksum}, checksum);
 }
 
 void TestEndgame::stopLeavesNothingHalfSolved()
@@ -625,13 +726,18 @@ void TestEndgame::stoppedOftenSolvesTheSame()
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
+// Classes never solved here (of eleven stones), a side of ten, too few stones, bad sets.
 void TestEndgame::outsideTheClasses()
 {
     const EndgameTables& tables = *m_standardTables;
-    QCOMPARE(tables.probe(pointsOf("1 2 3 4 5 6"), pointsOf("9 16 20"), Blue).kind,
+    QCOMPARE(tables.probe(pointsOf("1 2 3 4 5 6 7 8"), pointsOf("9 16 20"), Blue).kind,
              EndgameValue::Unknown);
-    QCOMPARE(tables.probe(pointsOf("1 2 3 4 5"), pointsOf("9 16 20 21"), Red).kind,
+    QCOMPARE(tables.probe(pointsOf("1 2 3 4 5 6"), pointsOf("9 16 20 21 22"), Red).kind,
              EndgameValue::Unknown);
+    QCOMPARE(tables.probe(pointsOf("1 2 3 4 5 6 7 8 10 11"), pointsOf("9 16 20"), Red).kind,
+             EndgameValue::Unknown);
+    QCOMPARE(m_standardTables->entries(10, 3), 0u);
+    QCOMPARE(m_standardTables->entries(2, 3), 0u);
     QCOMPARE(tables.probe(pointsOf("1 2"), pointsOf("9 16 20"), Blue).kind, EndgameValue::Unknown);
     QCOMPARE(tables.probe(pointsOf("1 2 3"), pointsOf("3 16 20"), Blue).kind,
              EndgameValue::Unknown);

@@ -30,22 +30,53 @@ struct EndgameClass {
     bool beyondReach = false;
     std::atomic<bool> ready{false};
 
+    // The code of entry i. A class above reads this one through these alone, whatever holds the
+    // codes: its file mapped, or the codes solved here.
     Code code(std::uint32_t i) const { return file ? file.code(i) : values[i]; }
+    std::uint32_t entries() const { return index.entries(); }
 };
 
 // The classes, in the order they depend on each other: a take in four against three lands in
 // three against three, one in four against four in four against three or three against four.
-inline constexpr std::array<std::array<int, 2>, 6> ClassStones{
-    {{3, 3}, {4, 3}, {3, 4}, {4, 4}, {5, 3}, {3, 5}}};
+// By the stones on the board, and of as many the even ones first, then each class before its
+// mirror, the colours swapped, which may be read from it: every class of the moving phase with
+// three stones a side at least.
+inline constexpr auto ClassStones = [] {
+    constexpr int Most = MaxEndgameStones;
+    std::array<std::array<int, 2>, (Most - 2) * (Most - 2)> list{};
+    std::size_t n = 0;
+    for (int stones = 6; stones <= 2 * Most; ++stones) {
+        for (int apart = stones % 2; apart <= stones - 6; apart += 2) {
+            const int more = (stones + apart) / 2;
+            const int fewer = (stones - apart) / 2;
+            if (more > Most)
+                continue;
+            list[n++] = {more, fewer};
+            if (apart > 0)
+                list[n++] = {fewer, more};
+        }
+    }
+    return list;
+}();
+
+namespace detail {
+inline constexpr auto ClassAt = [] {
+    std::array<std::array<int, MaxEndgameStones + 1>, MaxEndgameStones + 1> at{};
+    for (auto& row : at)
+        row.fill(-1);
+    for (std::size_t c = 0; c < ClassStones.size(); ++c)
+        at[ClassStones[c][0]][ClassStones[c][1]] = static_cast<int>(c);
+    return at;
+}();
+} // namespace detail
 
 // The class of these stones, or -1.
 inline constexpr int classOf(int blueStones, int redStones)
 {
-    for (std::size_t c = 0; c < ClassStones.size(); ++c) {
-        if (ClassStones[c][0] == blueStones && ClassStones[c][1] == redStones)
-            return static_cast<int>(c);
-    }
-    return -1;
+    if (blueStones < 0 || redStones < 0 || blueStones > MaxEndgameStones ||
+        redStones > MaxEndgameStones)
+        return -1;
+    return detail::ClassAt[blueStones][redStones];
 }
 
 } // namespace mlyn

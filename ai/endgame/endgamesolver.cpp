@@ -2,6 +2,7 @@
 
 #include "tablefile.h"
 
+#include <algorithm>
 #include <system_error>
 
 #ifdef __linux__
@@ -29,7 +30,9 @@ void EndgameSolver::start(const Topology& topology, const std::atomic<bool>* sto
 {
     if (m_tables)
         return;
-    m_tables = std::make_unique<EndgameTables>(topology, endgameCacheFolder());
+    // Every core, at the low priority of this thread's own, which its helpers take on.
+    const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    m_tables = std::make_unique<EndgameTables>(topology, endgameCacheFolder(), threads);
     try {
         m_thread = std::thread([tables = m_tables.get(), stop = &m_stop] {
             yieldToSearches();

@@ -114,21 +114,13 @@ std::uint64_t freeDiskSpace(const std::filesystem::path& folder)
 struct EndgameTables::Impl {
     using Missing = EndgameTables::Missing;
 
-    Impl(const Topology& t, std::filesystem::path f)
-        : topology(t), symmetries(topology), solver(topology, index), folder(std::move(f)),
+    Impl(const Topology& t, std::filesystem::path f, int threads)
+        : topology(t), symmetries(topology), solver(topology, index, threads), folder(std::move(f)),
           shape(shapeOf(topology))
     {
-        for (int k = 3; k <= MaxEndgameStones; ++k)
-            orbits[k].emplace(index, symmetries, k);
         for (std::size_t c = 0; c < tables.size(); ++c) {
-            EndgameClass& table = tables[c];
-            table.blue = ClassStones[c][0];
-            table.red = ClassStones[c][1];
-            table.index = {.index = &index,
-                           .symmetries = &symmetries,
-                           .orbits = &*orbits[table.blue],
-                           .red = table.red,
-                           .redSets = index.binomial(PointCount - table.blue, table.red)};
+            tables[c].blue = ClassStones[c][0];
+            tables[c].red = ClassStones[c][1];
         }
     }
 
@@ -146,13 +138,75 @@ struct EndgameTables::Impl {
     FreeSpace freeSpace = freeDiskSpace;
     bool folderRead = false;
 
+    // The blue orbits of a class, which the larger classes take time to list, when the class is
+    // first wanted: by the thread that solves, before the class is ready, so that a probe that
+    // sees it ready sees its index too.
+    void prepare(EndgameClass& t)
+    {
+        if (t.index.orbits != nullptr)
+            return;
+        index.prepare(t.blue);
+        index.prepare(t.red);
+        if (!orbits[t.blue])
+            orbits[t.blue].emplace(index, symmetries, t.blue);
+        t.index = {.index = &index,
+                   .symmetries = &symmetries,
+                   .orbits = &*orbits[t.blue],
+                   .red = t.red,
+                   .redSets = index.binomial(PointCount - t.blue, t.red)};
+    }
+
+    // Solves class c, or finds it a mirror or unsolvable, when the classes below it are solved;
+    // false when stopped.
+    bool solve(std::size_t c, const std::atomic<bool>* stop)
+    {
+        EndgameClass& t = tables[c];
+        if (t.ready.load(std::memory_order_acquire) || t.beyondReach)
+            return true;
+        // A class below not solved leaves this one unsolved too.
+        const auto below = [&](int blue, int red) {
+            const int l = classOf(blue, red);
+            return l < 0 || tables[l].ready.load(std::memory_order_acquire);
+        };
+        if (!below(t.blue - 1, t.red) || !below(t.blue, t.red - 1))
+            return true;
+        if (t.blue < t.red) {
+            if (!tables[classOf(t.red, t.blue)].ready.load(std::memory_order_acquire))
+                return true;
+            if (mirrors(t)) {
+                t.mirrored = true;
+                t.ready.store(true, std::memory_order_release);
+                progress.end(t.blue, t.red);
+                return true;
+            }
+        }
+        prepare(t);
+        if (stop != nullptr && stop->load(std::memory_order_relaxed))
+            return false;
+        progress.begin(t.blue, t.red);
+        switch (solver.solve(c, tables, stop)) {
+        case RetrogradeSolver::Outcome::Solved:
+            keep(t);
+            break;
+        case RetrogradeSolver::Outcome::Stopped:
+            return false;
+        case RetrogradeSolver::Outcome::TooDeep:
+            t.beyondReach = true;
+            solver.drop();
+            break;
+        }
+        progress.end(t.blue, t.red);
+        return true;
+    }
+
+    // Of a class prepared: its entries are in the key. The file's name is not.
     TableKey keyOf(const EndgameClass& t) const
     {
         return {.version = TableVersion,
                 .shape = shape,
                 .blue = t.blue,
                 .red = t.red,
-                .entries = t.index.entries()};
+                .entries = t.index.orbits != nullptr ? t.index.entries() : 0};
     }
     // Three against more is more against three with the colours swapped, unless a tie between
     // blocked players went to blue somewhere.
@@ -167,6 +221,11 @@ struct EndgameTables::Impl {
     {
         if (folder.empty())
             return false;
+        // Listing the blue sets of a class costs more than asking for its file.
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(folder / tableFileName(keyOf(t)), ec))
+            return false;
+        prepare(t);
         MappedTable file = mapTable(folder, keyOf(t));
         if (!file)
             return false;
@@ -208,51 +267,21 @@ struct EndgameTables::Impl {
             t.values = {};
         }
     }
-    // The classes the solver reads below class t, in memory: this solver reads their codes
-    // directly rather than through EndgameClass::code. The copies of other classes, whose
-    // files serve the probes, are dropped.
-    void holdBelow(const EndgameClass& t)
-    {
-        std::array<int, 2> below{-1, -1};
-        for (int k = 0; const auto [blue, red] :
-                        {std::array{t.blue - 1, t.red}, std::array{t.blue, t.red - 1}}) {
-            const int l = classOf(blue, red);
-            below[k++] = l < 0 || !tables[l].mirrored ? l : classOf(red, blue);
-        }
-        for (std::size_t c = 0; c < tables.size(); ++c) {
-            EndgameClass& lower = tables[c];
-            if (!lower.file)
-                continue;
-            if (std::find(below.begin(), below.end(), int(c)) == below.end()) {
-                lower.values = {};
-            } else if (!lower.values.data) {
-                lower.values.size = lower.index.entries();
-                lower.values.data = std::make_unique_for_overwrite<Code[]>(lower.values.size);
-                for (std::uint32_t i = 0; i < lower.values.size; ++i)
-                    lower.values[i] = lower.file.code(i);
-            }
-        }
-    }
-    void dropCopies()
-    {
-        for (EndgameClass& t : tables) {
-            if (t.file)
-                t.values = {};
-        }
-    }
-    std::vector<Missing> missing(int mostStones) const
+    std::vector<Missing> missing(int mostStones)
     {
         std::vector<Missing> result;
-        for (const EndgameClass& t : tables) {
+        for (EndgameClass& t : tables) {
             if (!t.ready.load(std::memory_order_acquire) && !t.beyondReach &&
-                t.blue + t.red <= mostStones && !mirrors(t))
+                t.blue + t.red <= mostStones && !mirrors(t)) {
+                prepare(t);
                 result.push_back({t.blue, t.red, t.index.entries(), t.blue < t.red});
+            }
         }
         return result;
     }
     // Whether the folder has room for the classes missing of at most `mostStones`, each at two
     // bytes a value, with Spare left over.
-    bool roomFor(int mostStones) const
+    bool roomFor(int mostStones)
     {
         if (folder.empty())
             return true;
@@ -263,8 +292,8 @@ struct EndgameTables::Impl {
     }
 };
 
-EndgameTables::EndgameTables(const Topology& topology, std::filesystem::path folder)
-    : m_impl(std::make_unique<Impl>(topology, std::move(folder)))
+EndgameTables::EndgameTables(const Topology& topology, std::filesystem::path folder, int threads)
+    : m_impl(std::make_unique<Impl>(topology, std::move(folder), threads))
 {
 }
 
@@ -273,55 +302,15 @@ EndgameTables::~EndgameTables() = default;
 bool EndgameTables::solve(const std::atomic<bool>* stop, int mostStones)
 {
     Impl& impl = *m_impl;
-    auto& tables = impl.tables;
     impl.readFolder();
     // A build that would fill the disk is not begun; the classes of the folder still serve.
     if (!impl.roomFor(mostStones))
         return true;
-    const auto dropCopies = [&impl](bool finished) {
-        impl.dropCopies();
-        return finished;
-    };
-    for (std::size_t c = 0; c < tables.size(); ++c) {
-        EndgameClass& t = tables[c];
-        if (t.ready.load(std::memory_order_acquire) || t.beyondReach || t.blue + t.red > mostStones)
-            continue;
-        // A class below not solved leaves this one unsolved too.
-        const auto below = [&](int blue, int red) {
-            const int l = classOf(blue, red);
-            return l < 0 || tables[l].ready.load(std::memory_order_acquire);
-        };
-        if (!below(t.blue - 1, t.red) || !below(t.blue, t.red - 1))
-            continue;
-        if (t.blue < t.red) {
-            if (!tables[classOf(t.red, t.blue)].ready.load(std::memory_order_acquire))
-                continue;
-            if (impl.mirrors(t)) {
-                t.mirrored = true;
-                t.ready.store(true, std::memory_order_release);
-                impl.progress.end(t.blue, t.red);
-                continue;
-            }
-        }
-        if (stop != nullptr && stop->load(std::memory_order_relaxed))
-            return dropCopies(false);
-        impl.progress.begin(t.blue, t.red);
-        impl.holdBelow(t);
-        switch (impl.solver.solve(c, tables, stop)) {
-        case RetrogradeSolver::Outcome::Solved:
-            impl.keep(t);
-            impl.progress.end(t.blue, t.red);
-            break;
-        case RetrogradeSolver::Outcome::Stopped:
-            return dropCopies(false);
-        case RetrogradeSolver::Outcome::TooDeep:
-            t.beyondReach = true;
-            impl.solver.drop();
-            impl.progress.end(t.blue, t.red);
-            break;
-        }
+    for (std::size_t c = 0; c < ClassStones.size(); ++c) {
+        if (ClassStones[c][0] + ClassStones[c][1] <= mostStones && !impl.solve(c, stop))
+            return false;
     }
-    return dropCopies(true);
+    return true;
 }
 
 std::vector<EndgameTables::Missing> EndgameTables::missing(int mostStones)
@@ -337,6 +326,37 @@ void EndgameTables::releaseOnceKept() { m_impl->releaseOnceKept = true; }
 void EndgameTables::measureFreeSpaceWith(FreeSpace freeSpace)
 {
     m_impl->freeSpace = std::move(freeSpace);
+}
+
+bool EndgameTables::solveClass(int blueStones, int redStones, const std::atomic<bool>* stop)
+{
+    const int last = classOf(blueStones, redStones);
+    m_impl->readFolder();
+    for (int c = 0; c <= last; ++c) {
+        if (!m_impl->solve(static_cast<std::size_t>(c), stop))
+            return false;
+    }
+    return last >= 0;
+}
+
+std::vector<std::array<int, 2>> EndgameTables::classes(int stones)
+{
+    std::vector<std::array<int, 2>> list;
+    for (const auto& stonesOf : ClassStones) {
+        if (stonesOf[0] + stonesOf[1] == stones)
+            list.push_back(stonesOf);
+    }
+    return list;
+}
+
+std::uint64_t EndgameTables::entries(int blueStones, int redStones)
+{
+    const int c = classOf(blueStones, redStones);
+    if (c < 0)
+        return 0;
+    EndgameClass& t = m_impl->tables[c];
+    m_impl->prepare(t);
+    return t.entries();
 }
 
 bool EndgameTables::solved(int blueStones, int redStones) const
@@ -364,6 +384,7 @@ EndgameTables::Figures EndgameTables::figures(int blueStones, int redStones) con
                 continue;
             for (std::uint32_t i = (b * t.index.redSets + r) << 1, end = i + 2; i < end; ++i) {
                 const Code code = t.code(i);
+                f.checksum = (f.checksum ^ code) * 0x100000001b3u;
                 ++f.positions;
                 if (code < Resolved) {
                     ++f.draws;

@@ -62,14 +62,19 @@ private:
 std::uint64_t freeDiskSpace(const std::filesystem::path& folder);
 using FreeSpace = std::function<std::uint64_t(const std::filesystem::path&)>;
 
-// Moving-phase endgames solved by retrograde analysis on one board's topology: every class of at
-// most eight stones on the board with three a side at least (three against three, four against
-// three either way, four against four, five against three either way).
+// Moving-phase endgames solved by retrograde analysis on one board's topology: every class with
+// three stones a side at least and nine at most, up to as many stones on the board as asked
+// (eight: three against three, four against three either way, four against four, five against
+// three either way; ten adds five against four, six against three, five against five, six
+// against four and seven against three, each either way).
 class EndgameTables {
 public:
     // Keeps each class solved in `folder`, and takes a class kept there instead of solving it,
-    // when the file is whole and of this board and solver; an empty folder keeps nothing.
-    explicit EndgameTables(const Topology& topology, std::filesystem::path folder = {});
+    // when the file is whole and of this board and solver; an empty folder keeps nothing. A class
+    // is solved on `threads` threads, the caller's among them, with the same values for any
+    // number.
+    explicit EndgameTables(const Topology& topology, std::filesystem::path folder = {},
+                           int threads = 1);
     ~EndgameTables();
     EndgameTables(const EndgameTables&) = delete;
     EndgameTables& operator=(const EndgameTables&) = delete;
@@ -83,6 +88,18 @@ public:
     // whose sixteen symmetries each table folds into one, three against three takes a tenth of a
     // second and all of them some seconds. One thread at a time may solve.
     bool solve(const std::atomic<bool>* stop = nullptr, int mostStones = 8);
+    // The same for the class of these stones, and before it every class before it in the order
+    // they are solved in (by the stones on the board, see classes()); false also for stones
+    // outside the classes.
+    bool solveClass(int blueStones, int redStones, const std::atomic<bool>* stop = nullptr);
+    // The classes of `stones` stones on the board in the order they are solved in, as {blue, red}:
+    // every class of the moving phase with three stones a side at least, up to nine.
+    static std::vector<std::array<int, 2>> classes(int stones);
+    // The codes that the class of these stones keeps (one a position of each set of symmetric
+    // ones, both sides to move), solved or not, or 0 outside the classes; what solving it holds
+    // in memory and its file on disk follow from it. Lists the class's blue sets the first time
+    // (a tenth of a second for nine stones), so call it from the thread that solves.
+    std::uint64_t entries(int blueStones, int redStones);
     bool solved(int blueStones, int redStones) const;
 
     // The classes the next solve(stop, mostStones) would solve, in order, after reading the
@@ -112,6 +129,8 @@ public:
         std::uint64_t losses = 0;
         std::uint64_t draws = 0;
         int longestWin = 0;
+        // Of the codes kept, in their order: tables that agree here agree on every position.
+        std::uint64_t checksum = 0xcbf29ce484222325u;
     };
     Figures figures(int blueStones, int redStones) const;
 

@@ -24,17 +24,21 @@ PositionIndex::PositionIndex()
         for (int k = 1; k <= MaxEndgameStones; ++k)
             m_binom[n][k] = n == 0 ? 0 : m_binom[n - 1][k - 1] + m_binom[n - 1][k];
     }
+}
+
+void PositionIndex::prepare(int k)
+{
+    auto& list = m_subsets[k];
+    if (!list.empty())
+        return;
     // Colex order: the first C(m, k) sets are exactly those within the lowest m points, which
     // lets the red sets beside a blue one use the same list.
-    for (int k = 1; k <= MaxEndgameStones; ++k) {
-        auto& list = m_subsets[k];
-        list.resize(m_binom[PointCount][k]);
-        for (PointSet s = (PointSet{1} << k) - 1; s <= AllPoints;) {
-            list[rank(s)] = s;
-            const PointSet low = lowest(s);
-            const PointSet ripple = s + low;
-            s = ripple | (((s ^ ripple) >> 2) / low);
-        }
+    list.resize(m_binom[PointCount][k]);
+    for (PointSet s = (PointSet{1} << k) - 1; s <= AllPoints;) {
+        list[rank(s)] = s;
+        const PointSet low = lowest(s);
+        const PointSet ripple = s + low;
+        s = ripple | (((s ^ ripple) >> 2) / low);
     }
 }
 

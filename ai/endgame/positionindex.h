@@ -11,8 +11,8 @@
 
 namespace mlyn {
 
-// The most stones a side of the classes that can be indexed.
-inline constexpr int MaxEndgameStones = 5;
+// The most stones a side of the classes that can be indexed: all of the moving phase.
+inline constexpr int MaxEndgameStones = 9;
 
 // The points outside one blue set, numbered from 0 up: the red sets of a class are ranked
 // among those.
@@ -30,7 +30,10 @@ public:
     PositionIndex();
 
     std::uint32_t binomial(int n, int k) const { return m_binom[n][k]; }
-    // Every set of k points, by rank.
+    // Lists the sets of k points, 0 < k <= MaxEndgameStones, if not listed yet: those of nine
+    // take a while. Not while another thread reads that list.
+    void prepare(int k);
+    // Every set of k points, by rank, once prepared.
     const std::vector<PointSet>& sets(int k) const { return m_subsets[k]; }
 
     std::uint32_t rank(PointSet s) const

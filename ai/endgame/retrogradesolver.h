@@ -2,6 +2,7 @@
 
 #include "endgameclass.h"
 #include "positionindex.h"
+#include "solverthreads.h"
 #include "topology.h"
 
 #include <atomic>
@@ -23,8 +24,9 @@ class RetrogradeSolver {
 public:
     enum class Outcome { Solved, Stopped, TooDeep };
 
-    // Both must outlive the solver.
-    RetrogradeSolver(const Topology& topology, const PositionIndex& index);
+    // Both must outlive the solver. The rounds of a class are shared among `threads` threads, the
+    // caller's among them; the values are the same for any number.
+    RetrogradeSolver(const Topology& topology, const PositionIndex& index, int threads = 1);
     ~RetrogradeSolver();
 
     // Solves class c of `tables` (in the order of ClassStones), whose classes below are ready.
@@ -43,28 +45,36 @@ private:
         int toFirst = 0;
     };
 
+    struct Flags;
     // The stages, each of which returns false when stopped.
-    bool firstRound(Work& w, const EndgameClass& t, const std::atomic<bool>* stop) const;
+    bool firstRound(Work& w, const EndgameClass& t, const std::atomic<bool>* stop);
+    bool markFirstRound(Work& w, const std::atomic<bool>* stop);
     bool gatherBelow(Work& w, const std::atomic<bool>* stop) const;
-    Outcome rounds(Work& w, const EndgameClass& t, const std::atomic<bool>* stop) const;
-    bool passBackMoves(Work& w, const EndgameClass& t, const std::atomic<bool>* stop) const;
-    bool passBackTakes(Work& w, const EndgameClass& t, const std::atomic<bool>* stop) const;
+    Outcome rounds(Work& w, const EndgameClass& t, const std::atomic<bool>* stop);
+    bool passBackMoves(Work& w, const EndgameClass& t, const std::atomic<bool>* stop);
+    bool passBackTakes(Work& w, const EndgameClass& t, const std::atomic<bool>* stop);
+    // One for each thread, writing the class in hand and the marks of this round.
+    std::vector<Resolver> resolvers(Work& w);
+    // Takes in what the threads found, and where to go on; true when the pass is whole.
+    static bool merge(Work& w, std::span<const Resolver> resolvers, std::uint32_t next,
+                      std::uint32_t end);
 
     // Both sides to move, at `index` and the next.
-    void firstValues(Work& w, std::uint32_t index, PointSet blue, PointSet red, PointSet blueReach,
-                     int images) const;
-    void firstTurns(Work& w, std::uint32_t index, PointSet blue, PointSet red, PointSet blueReach,
-                    PointSet redReach, int side, int images) const;
+    void firstValues(Codes& values, Flags& f, std::uint32_t index, PointSet blue, PointSet red,
+                     PointSet blueReach, int images) const;
+    void firstTurns(Codes& values, Flags& f, std::uint32_t index, PointSet blue, PointSet red,
+                    PointSet blueReach, PointSet redReach, int side, int images) const;
     // `steps` has room for MaxEndgameStones * PointCount of them.
-    void unmoveBlock(Work& w, const EndgameClass& t, std::uint32_t b, Code win,
+    void unmoveBlock(const Work& w, const EndgameClass& t, std::uint32_t b, Resolver& resolver,
                      BlueStep* steps) const;
-    void untake(const EndgameClass& t, Work& w, PointSet blue, PointSet red, int side, bool lost,
-                int turns, int images) const;
+    void untake(const EndgameClass& t, Resolver& resolver, PointSet blue, PointSet red, int side,
+                bool lost, int turns, int images) const;
     // The winner that the end tests after a click announce, or Empty.
     int winner(PointSet blue, PointSet red, bool& tie) const;
 
     const Topology& m_topology;
     const PositionIndex& m_index;
+    SolverThreads m_threads;
     std::unique_ptr<Work> m_work;
 };
 
