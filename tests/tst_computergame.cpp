@@ -740,12 +740,14 @@ void TestComputerGame::endHolds()
     const QString record = QGuiApplication::clipboard()->text();
     QVERIFY2(record.contains("[Result \"" + result + "\"]"), qPrintable(record));
     QVERIFY2(record.trimmed().endsWith(lastTurn + ' ' + result), qPrintable(record));
+    match.waitForWrites();
     QVERIFY(match.data.keptGames().isEmpty());
     // Taking back lets the game go on, and the end comes again the same way.
     match.form.Computer->Menu->takeBack->trigger();
     QVERIFY(!match.form.Computer->Moves->toPlainText().contains(result));
     match.form.Computer->Menu->redo->trigger();
     QCOMPARE(match.form.Computer->Moves->toPlainText(), moves);
+    match.waitForWrites();
     QVERIFY(match.data.keptGames().isEmpty());
 }
 

@@ -228,6 +228,7 @@ void TestStatistics::nameInRecordAndMoveList()
     QVERIFY(readAll(match.boxes.fileName).contains(tags));
     match.form.Computer->Menu->copy->trigger();
     QVERIFY(QGuiApplication::clipboard()->text().toUtf8().contains(tags));
+    match.waitForWrites();
     QVERIFY(readAll(match.data.keptGame()).contains(tags));
 
     // Cancel keeps the name; the dialog shows the one kept.
@@ -278,6 +279,7 @@ void TestStatistics::newNameInTheGameInPlay()
     match.form.Computer->Menu->name->trigger();
     QCOMPARE(match.form.Computer->Moves->heading(), heading);
     const QString kept = heading.section(QLatin1Char(' '), 0, 0);
+    match.waitForWrites();
     QVERIFY(readAll(match.data.keptGame()).contains("[Blue \"" + kept.toUtf8() + "\"]\n"));
 }
 
@@ -306,6 +308,7 @@ void TestStatistics::computerNamedByItsLevel()
     QCOMPARE(match.form.Computer->Moves->heading(), QStringLiteral("Anna – ") + red);
     match.form.Computer->Menu->level[2]->trigger();
     QCOMPARE(match.form.Computer->Moves->heading(), QStringLiteral("Anna – ") + renamed);
+    match.waitForWrites();
     QVERIFY(readAll(match.data.keptGame()).contains("[Red \"" + renamed.toUtf8() + "\"]\n"));
 }
 
@@ -319,6 +322,7 @@ void TestStatistics::countedOnceThroughTakeBackAndRedo()
     QVERIFY(!QFile::exists(StatisticsFile::path()));
     winLastTurn(match.form);
     const QByteArray once = "mlyn statistics 1\neasy red 1 0 0 1 1\n";
+    match.waitForWrites();
     QCOMPARE(readAll(StatisticsFile::path()), once);
 
     match.form.Computer->Menu->takeBack->trigger();
@@ -329,6 +333,7 @@ void TestStatistics::countedOnceThroughTakeBackAndRedo()
     match.form.Computer->Menu->takeBack->trigger();
     WAIT_FOR_PERSON(match);
     winLastTurn(match.form);
+    match.waitForWrites();
     QCOMPARE(readAll(StatisticsFile::path()), once);
 
     // A new game is a game of its own.
@@ -336,6 +341,7 @@ void TestStatistics::countedOnceThroughTakeBackAndRedo()
     match.form.openGame(beforeTheEnd(), QStringLiteral("x.mlyn"), Red, {});
     WAIT_FOR_PERSON(match);
     winLastTurn(match.form);
+    match.waitForWrites();
     QCOMPARE(readAll(StatisticsFile::path()), "mlyn statistics 1\neasy red 2 0 0 2 2\n");
 }
 
@@ -357,6 +363,7 @@ void TestStatistics::countedOnceAfterTakingUp()
         form.openGame(beforeTheEnd(), QStringLiteral("x.mlyn"), Red, {});
         winLastTurn(form);
         form.Computer->Menu->takeBack->trigger();
+        form.Computer->waitForWrites();
         QVERIFY(readAll(data.keptGame()).contains("[Counted \"yes\"]"));
     }
     {
@@ -393,9 +400,11 @@ void TestStatistics::notCountedWhenAbandoned()
         match.form.Computer->Menu->colour[1]->trigger();
     else
         match.form.openGame("1. d6", QStringLiteral("y.mlyn"), Red, {});
+    match.waitForWrites();
     QVERIFY(!QFile::exists(StatisticsFile::path()));
     // An opened game that is over already was not played here.
     match.form.openGame(WonGame, QStringLiteral("z.mlyn"), Red, {});
+    match.waitForWrites();
     QVERIFY(!QFile::exists(StatisticsFile::path()));
 }
 
@@ -420,6 +429,7 @@ void TestStatistics::damagedFileSetAside()
     match.form.openGame(beforeTheEnd(), QStringLiteral("x.mlyn"), Red, {});
     WAIT_FOR_PERSON(match);
     winLastTurn(match.form);
+    match.waitForWrites();
     QCOMPARE(readAll(path), "mlyn statistics 1\neasy red 1 0 0 1 1\n");
     const QFileInfoList aside =
         QFileInfo(path).dir().entryInfoList({QStringLiteral("statistics-damaged-*.txt")},
@@ -449,6 +459,8 @@ void TestStatistics::twoWindowsBothCount()
     QCOMPARE(StatisticsFile::read(), Statistics{});
     winLastTurn(first.form);
     winLastTurn(second);
+    first.waitForWrites();
+    second.Computer->waitForWrites();
     QCOMPARE(readAll(StatisticsFile::path()),
              "mlyn statistics 1\neasy red 1 0 0 1 1\nhard red 1 0 0 1 1\n");
 }

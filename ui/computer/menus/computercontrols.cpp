@@ -250,9 +250,17 @@ void ComputerControls::retranslate()
 void ComputerControls::stop()
 {
     // A search must not keep the program alive once its window is gone.
-    if (m_game)
+    if (m_game) {
         m_game->stop();
+        m_game->waitForWrites();
+    }
     Analysis->stop();
+}
+
+void ComputerControls::waitForWrites()
+{
+    if (m_game)
+        m_game->waitForWrites();
 }
 
 void ComputerControls::showStatus(const QString& text)

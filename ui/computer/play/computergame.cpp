@@ -38,8 +38,9 @@ template <class Handler> auto ComputerGame::guarded(Handler handler)
 ComputerGame::ComputerGame(Game& game, const QString& language, ComputerMenu& menu,
                            ModalBoxes& boxes, QWidget& window, ComputerSettings settings)
     : m_game(game), LANG(language), m_menu(menu), m_boxes(boxes), m_window(window), m_match(game),
-      m_names(game.A), m_files(boxes, window, language), m_chosenColour(settings.colour),
-      m_opponent(m_match, settings), m_review(window, language, settings.reviewTime)
+      m_names(game.A), m_kept(m_writer), m_files(boxes, window, language),
+      m_chosenColour(settings.colour), m_opponent(m_match, settings),
+      m_review(window, language, settings.reviewTime)
 {
     m_menu.show(level(), computerColour());
 
@@ -64,6 +65,8 @@ ComputerGame::ComputerGame(Game& game, const QString& language, ComputerMenu& me
         emit message(computerText(ComputerText::SearchFailed, LANG)
                          .arg(what.isEmpty() ? QStringLiteral("?") : what));
     }));
+    connect(&m_writer, &FileWriter::failed, this,
+            guarded([this](auto kind, const QString& why) { writeFailed(kind, why); }));
 }
 
 ComputerGame::~ComputerGame() = default;
@@ -175,10 +178,7 @@ void ComputerGame::countEnd()
     const GameResult result = outcome.drawn()              ? GameResult::Drawn
                               : outcome.winner == person() ? GameResult::Won
                                                            : GameResult::Lost;
-    if (const QString why = StatisticsFile::count(level(), computerColour(), result);
-        !why.isEmpty())
-        std::fprintf(stderr, "mlyn: the game cannot be counted in %s: %s\n",
-                     qPrintable(StatisticsFile::path()), qPrintable(why));
+    StatisticsFile::count(m_writer, level(), computerColour(), result);
 }
 
 void ComputerGame::updateMenu()
@@ -233,13 +233,23 @@ void ComputerGame::keep()
     if (m_counted)
         kept.setTag(CountedTag, "yes");
     const std::string text = writeKeptRecord(std::move(kept), m_match.undoneTurns(), m_names);
-    // Said once: a folder that cannot be written stays so, and the game goes on regardless.
-    if (const QString why = m_kept.keep(QByteArray::fromStdString(text));
-        !why.isEmpty() && !m_keepFailed) {
-        m_keepFailed = true;
-        std::fprintf(stderr, "mlyn: the unfinished game cannot be kept in %s: %s\n",
-                     qPrintable(KeptGame::folder()), qPrintable(why));
+    if (const QString why = m_kept.keep(QByteArray::fromStdString(text)); !why.isEmpty())
+        writeFailed(FileWriter::Kind::KeptGame, why);
+}
+
+void ComputerGame::writeFailed(FileWriter::Kind kind, const QString& why)
+{
+    if (kind == FileWriter::Kind::Statistics) {
+        std::fprintf(stderr, "mlyn: the game cannot be counted in %s: %s\n",
+                     qPrintable(StatisticsFile::path()), qPrintable(why));
+        return;
     }
+    // Said once: a folder that cannot be written stays so, and the game goes on regardless.
+    if (m_keepFailed)
+        return;
+    m_keepFailed = true;
+    std::fprintf(stderr, "mlyn: the unfinished game cannot be kept in %s: %s\n",
+                 qPrintable(KeptGame::folder()), qPrintable(why));
 }
 
 QString ComputerGame::drawText() const
@@ -405,7 +415,12 @@ void ComputerGame::chooseName()
     keep();
 }
 
-void ComputerGame::showStatistics() { mlyn::showStatistics(m_boxes, m_window, LANG); }
+void ComputerGame::showStatistics()
+{
+    // With the game that just ended counted.
+    m_writer.flush();
+    mlyn::showStatistics(m_boxes, m_window, LANG);
+}
 
 void ComputerGame::setMarks(std::optional<TurnChange> computerTurn, std::optional<TurnChange> hint)
 {

@@ -2,6 +2,7 @@
 
 #include "boardmarks.h"
 #include "computeropponent.h"
+#include "filewriter.h"
 #include "gamerecord.h"
 #include "gamereview.h"
 #include "keptgame.h"
@@ -88,6 +89,8 @@ public:
     void showStatistics();
     // Drops the search for good: the window is closing.
     void stop() { m_opponent.stop(); }
+    // Returns once the kept game and the record of games are written as they stand.
+    void waitForWrites() { m_writer.flush(); }
 
     // The marks on the board: the computer's last turn and the hint.
     const BoardMarks& marks() const { return m_marks; }
@@ -145,6 +148,8 @@ private:
     void takeUp(Match::State state, std::optional<int> colour, std::optional<Level> level);
     // Keeps the game for a later start while it goes on; forgets it once it is over.
     void keep();
+    // Keeping the game or counting its end failed: said once on stderr.
+    void writeFailed(FileWriter::Kind kind, const QString& why);
     void setMarks(std::optional<TurnChange> computerTurn, std::optional<TurnChange> hint);
     // The review's notes on the first `reviewed` turns, in place of those they had.
     void takeNotes(const std::vector<TurnNote>& notes, std::size_t reviewed);
@@ -156,6 +161,7 @@ private:
     QWidget& m_window;
     Match m_match;
     PointNames m_names;
+    FileWriter m_writer; // before m_kept, whose last jobs it runs
     KeptGame m_kept;
     RecordFiles m_files;
     int m_chosenColour;          // for every new game; an opened or resumed one may differ
