@@ -100,6 +100,7 @@ private slots:
     void damagedFileSetAside_data();
     void damagedFileSetAside();
     void twoWindowsBothCount();
+    void failedCountSaidOnce();
     void dialogTable_data();
     void dialogTable();
     void clearingAsksFirst();
@@ -463,6 +464,38 @@ void TestStatistics::twoWindowsBothCount()
     second.Computer->waitForWrites();
     QCOMPARE(readAll(StatisticsFile::path()),
              "mlyn statistics 1\neasy red 1 0 0 1 1\nhard red 1 0 0 1 1\n");
+}
+
+// A game that cannot be counted is said in a box, once while the record of games cannot be
+// written rather than after every game; once it can, the next game is counted without a word.
+void TestStatistics::failedCountSaidOnce()
+{
+    ComputerWindow match;
+    const QString path = StatisticsFile::path();
+    // A file in the data folder's place: nothing can be locked or written in it.
+    const QString folder = QFileInfo(path).path();
+    write(folder, "");
+    match.start(Red);
+    switchLanguage(match.form, "en");
+    const auto playToTheEnd = [&] {
+        match.form.openGame(beforeTheEnd(), QStringLiteral("x.mlyn"), Red, {});
+        WAIT_FOR_PERSON(match);
+        winLastTurn(match.form);
+        match.waitForWrites();
+    };
+    playToTheEnd();
+    playToTheEnd();
+    QCOMPARE(match.boxes.messages.size(), 3);
+    QCOMPARE(match.boxes.messages[1],
+             text(ComputerText::CountFailed, "en")
+                 .arg(path, QStringLiteral("cannot lock %1.lock").arg(path)));
+    QVERIFY(match.boxes.messages[2] != match.boxes.messages[1]);
+
+    QVERIFY(QFile::remove(folder));
+    playToTheEnd();
+    QCOMPARE(readAll(path), "mlyn statistics 1\neasy red 1 0 0 1 1\n");
+    QCOMPARE(match.boxes.messages.size(), 4);
+    QCOMPARE(match.boxes.messages[3], match.boxes.messages[2]);
 }
 
 void TestStatistics::dialogTable_data()

@@ -240,8 +240,10 @@ void ComputerGame::keep()
 void ComputerGame::writeFailed(FileWriter::Kind kind, const QString& why)
 {
     if (kind == FileWriter::Kind::Statistics) {
-        std::fprintf(stderr, "mlyn: the game cannot be counted in %s: %s\n",
-                     qPrintable(StatisticsFile::path()), qPrintable(why));
+        // The writer says it once until a count succeeds again.
+        m_boxes.message(
+            &m_window,
+            computerText(ComputerText::CountFailed, LANG).arg(StatisticsFile::path(), why));
         return;
     }
     // Said once: a folder that cannot be written stays so, and the game goes on regardless.
@@ -382,7 +384,9 @@ void ComputerGame::setLevel(Level level)
 {
     m_opponent.setLevel(level);
     m_menu.show(level, computerColour());
-    storeLevel(level);
+    if (!storeLevel(level))
+        m_boxes.message(&m_window,
+                        computerText(ComputerText::LevelNotKept, LANG).arg(settingsPath()));
     // The computer's name in the heading and the record says its level.
     emit turnsChanged();
     keep();
@@ -404,7 +408,11 @@ void ComputerGame::chooseName()
     const std::optional<QString> name = askName(m_boxes, m_window, storedName(), LANG);
     if (!name)
         return;
-    storeName(*name);
+    if (!storeName(*name)) {
+        m_boxes.message(&m_window,
+                        computerText(ComputerText::NameNotKept, LANG).arg(settingsPath()));
+        return;
+    }
     // A game taken up keeps the name it was kept with in its tags; where that was the person's
     // old name, the new one takes its place.
     Tags& tags = m_match.tags();

@@ -148,7 +148,7 @@ private:
     void takeUp(Match::State state, std::optional<int> colour, std::optional<Level> level);
     // Keeps the game for a later start while it goes on; forgets it once it is over.
     void keep();
-    // Keeping the game or counting its end failed: said once on stderr.
+    // Keeping the game or counting its end failed: said once, on stderr or in a box.
     void writeFailed(FileWriter::Kind kind, const QString& why);
     void setMarks(std::optional<TurnChange> computerTurn, std::optional<TurnChange> hint);
     // The review's notes on the first `reviewed` turns, in place of those they had.
