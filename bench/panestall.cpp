@@ -127,13 +127,21 @@ Stalls clicks(bool shown)
     int played = 0;
     QTimer person;
     person.setInterval(20);
-    // The person places on the first empty point whenever blue is to place.
+    // The person places on the first empty point whenever blue is to place, and a placement that
+    // closes a mill takes the first red stone the rules let go: the computer does not always
+    // block, and a take left owed would stop the game.
     QObject::connect(&person, &QTimer::timeout, [&] {
         mlyn::Game& game = form.game;
+        if (game.takeOwedBy() == mlyn::Blue) {
+            for (int p = 1; p <= mlyn::PointCount && game.takeOwedBy() == mlyn::Blue; ++p)
+                if (game.A[p].HRAC == mlyn::Red)
+                    form.Image1MouseDown(game.A[p].X, game.A[p].Y);
+            return;
+        }
         if (played >= PersonsTurns || game.toAct() != mlyn::Blue || !game.atTurnStart())
             return;
         for (int p = 1; p <= mlyn::PointCount; ++p) {
-            if (game.A[p].HRAC == 0) {
+            if (game.A[p].HRAC == mlyn::Empty) {
                 form.Image1MouseDown(game.A[p].X, game.A[p].Y);
                 ++played;
                 return;

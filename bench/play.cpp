@@ -5,6 +5,7 @@
 #include "board.h"
 #include "game.h"
 #include "imagecontrol.h"
+#include "filewriter.h"
 #include "keptgame.h"
 #include "modalboxes.h"
 #include "nullview.h"
@@ -248,7 +249,9 @@ Figure newGameRepaints(mlyn::TForm1& form, std::size_t runs)
 }
 
 // Keeping the unfinished game against the computer, as after each of its turns: a record of a
-// long game written atomically (to disk, fsync included) into a data folder of its own.
+// long game written atomically (to disk, fsync included) into a data folder of its own by the
+// window's writer, timed until it is on disk; off the window's thread, it bounds what a killed
+// program loses rather than a stall.
 Figure keptGames(std::size_t runs)
 {
     QTemporaryDir folder;
@@ -258,11 +261,13 @@ Figure keptGames(std::size_t runs)
     for (int pair = 1; pair <= 60; ++pair)
         record += QByteArray::number(pair) + ". f4-f2xg7 d6-d5 ";
     std::vector<double> times;
-    mlyn::KeptGame kept;
+    mlyn::FileWriter writer;
+    mlyn::KeptGame kept(writer);
     for (std::size_t i = 0; i < runs; ++i) {
         const auto begin = Clock::now();
         if (!kept.keep(record).isEmpty())
             std::abort();
+        writer.flush();
         times.push_back(microseconds(Clock::now() - begin));
     }
     return summary(times);

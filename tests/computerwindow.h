@@ -138,6 +138,8 @@ struct ComputerWindow {
                 return true;
         return false;
     }
+    // What the window keeps, its game and its record of games, is on disk as it stands.
+    void waitForWrites() { form.Computer->waitForWrites(); }
     int searches() { return computer->count(computer->searches); }
     int stoppedSearches() { return computer->count(computer->stopped); }
 };

@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -151,6 +152,8 @@ private slots:
     void levelRemembered();
     void brokenSettingsIgnored_data();
     void brokenSettingsIgnored();
+    void unkeptChoiceSaysSo_data();
+    void unkeptChoiceSaysSo();
     void failedSearch();
     void openAfterAFailedSearch();
     void colourChangeWhoseNewGameFails();
@@ -801,12 +804,14 @@ void TestComputerGame::endHolds()
     const QString record = QGuiApplication::clipboard()->text();
     QVERIFY2(record.contains("[Result \"" + result + "\"]"), qPrintable(record));
     QVERIFY2(record.trimmed().endsWith(lastTurn + ' ' + result), qPrintable(record));
+    match.waitForWrites();
     QVERIFY(match.data.keptGames().isEmpty());
     // Taking back lets the game go on, and the end comes again the same way.
     match.form.Computer->Menu->takeBack->trigger();
     QVERIFY(!match.form.Computer->Moves->toPlainText().contains(result));
     match.form.Computer->Menu->redo->trigger();
     QCOMPARE(match.form.Computer->Moves->toPlainText(), moves);
+    match.waitForWrites();
     QVERIFY(match.data.keptGames().isEmpty());
 }
 
@@ -858,6 +863,59 @@ void TestComputerGame::brokenSettingsIgnored()
     match.start(Red);
     match.form.Computer->Menu->level[2]->trigger();
     QVERIFY(match.form.Computer->Menu->level[2]->isChecked());
+    QVERIFY(match.boxes.errors.isEmpty());
+}
+
+void TestComputerGame::unkeptChoiceSaysSo_data()
+{
+    QTest::addColumn<QString>("choice");    // what the person asks to keep
+    QTest::addColumn<bool>("folderInside"); // a folder in the file's place, else a file in the
+                                            // folder's
+    QTest::addColumn<QString>("LANG");
+    QTest::newRow("a name, a folder in the file's place") << "name" << true << "sk";
+    QTest::newRow("a name, a file in the folder's place") << "name" << false << "de";
+    QTest::newRow("a level, a folder in the file's place") << "level" << true << "en";
+    QTest::newRow("a level, a file in the folder's place") << "level" << false << "sk";
+}
+
+// A name or a level the settings file cannot keep is said in a box, in the window's language; the
+// name stays the one before, the level holds in this window.
+void TestComputerGame::unkeptChoiceSaysSo()
+{
+    QFETCH(QString, choice);
+    QFETCH(bool, folderInside);
+    QFETCH(QString, LANG);
+    const QString folder = m_config.filePath(QStringLiteral("mlyn"));
+    const auto restore = qScopeGuard([&] {
+        QFile::remove(folder);
+        QDir(folder).removeRecursively();
+    });
+    if (folderInside) {
+        QVERIFY(QDir().mkpath(settingsFile()));
+    } else {
+        QFile file(folder);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    ComputerWindow match;
+    match.start(Red);
+    switchLanguage(match.form, LANG);
+    const QString heading = match.form.Computer->Moves->heading();
+    if (choice == "name") {
+        match.boxes.answer = [](QDialog& dialog) {
+            dialog.findChild<QLineEdit*>()->setText(QStringLiteral("Anna"));
+            return int(QDialog::Accepted);
+        };
+        match.form.Computer->Menu->name->trigger();
+        QCOMPARE(match.boxes.messages,
+                 QStringList{text(ComputerText::NameNotKept, LANG).arg(settingsFile())});
+        QCOMPARE(match.form.Computer->Moves->heading(), heading);
+    } else {
+        match.form.Computer->Menu->level[2]->trigger();
+        QCOMPARE(match.boxes.messages,
+                 QStringList{text(ComputerText::LevelNotKept, LANG).arg(settingsFile())});
+        QVERIFY(match.form.Computer->Menu->level[2]->isChecked());
+        QVERIFY(match.form.Computer->Moves->heading().endsWith(QStringLiteral(" hard")));
+    }
     QVERIFY(match.boxes.errors.isEmpty());
 }
 

@@ -228,6 +228,7 @@ void TestComputerRecord::studyFromAPosition()
 
     play(match, {3, 15});
     QCOMPARE(moves.toPlainText(), QStringLiteral("Z pozície\n  1. ... a1-a4\n  2. g7-g4 d1-a1"));
+    match.waitForWrites();
     const QByteArray kept = readAll(match.data.keptGame());
     QVERIFY2(kept.contains("[Result \"*\"]\n" + position + "\n1. ... a1-a4 2. g7-g4 d1-a1 *\n"),
              kept.constData());
@@ -277,6 +278,7 @@ void TestComputerRecord::computerPlaysAStudyToItsEnd()
              qPrintable(match.form.Computer->Moves->toPlainText()));
     QVERIFY(match.form.Computer->Moves->toPlainText().contains(QStringLiteral("\n0-1\n")));
     QCOMPARE(match.form.game.HRAC1, 2);
+    match.waitForWrites();
     QVERIFY(!QFile::exists(match.data.keptGame()));
 }
 
@@ -462,6 +464,7 @@ void TestComputerRecord::badRecordsChangeNothing()
     match.form.RadioButton2->setChecked(true);
     match.form.Button1->click();
     const QString before = seen(match.form);
+    match.waitForWrites();
     const QByteArray kept = readAll(match.data.keptGame());
     QVERIFY(!kept.isEmpty());
 
@@ -471,6 +474,7 @@ void TestComputerRecord::badRecordsChangeNothing()
     match.form.Computer->Menu->open->trigger();
     QCOMPARE(match.boxes.messages, QStringList{"The game " + path + " cannot be opened.\n" + said});
     QCOMPARE(seen(match.form), before);
+    match.waitForWrites();
     QCOMPARE(readAll(match.data.keptGame()), kept);
 }
 
@@ -552,6 +556,7 @@ void TestComputerRecord::keptGameForgottenWhenOver()
     match.start(Red);
     match.form.openGame(beforeTheEnd(), QStringLiteral("x.mlyn"), Red, {});
     WAIT_FOR_PERSON(match);
+    match.waitForWrites();
     QVERIFY(QFile::exists(match.data.keptGame()));
     if (how == "new game")
         match.form.MenuItem1->trigger();
@@ -560,6 +565,7 @@ void TestComputerRecord::keptGameForgottenWhenOver()
     else
         for (int point : {10, 11, 1})
             clickPoint(match.form, point);
+    match.waitForWrites();
     QVERIFY(!QFile::exists(match.data.keptGame()));
 }
 
@@ -598,6 +604,7 @@ void TestComputerRecord::badRecordAtStartCostsNoKeptGame()
     form.openGame("1. d6 d6", QStringLiteral("bad.mlyn"), Blue, {});
     QCOMPARE(boxes.messages.size(), 1);
     QTRY_COMPARE(owners(form.game), compact("... ... ... ... ... ... ... b.."));
+    form.Computer->waitForWrites();
     QCOMPARE(readAll(keptPath), kept);
     QCOMPARE(data.keptGames().size(), 2);
     QVERIFY(readAll(data.keptGame()).startsWith("[Date"));
@@ -621,15 +628,18 @@ void TestComputerRecord::openedGameKeepsTheOneItReplaces()
     match.computer->add({22});
     match.start(Red);
     play(match, {1});
+    match.waitForWrites();
     const QString keptPath = match.data.keptGame();
     const QByteArray kept = readAll(keptPath);
     QVERIFY(kept.endsWith("1. a7 a1 *\n"));
     match.form.openGame(record, QStringLiteral("x.mlyn"), Red, {});
     QVERIFY(match.boxes.messages.isEmpty());
+    match.waitForWrites();
     QCOMPARE(readAll(keptPath), kept);
     QCOMPARE(match.data.keptGames().size(), keptAfter);
     // New game abandons the opened one alone.
     match.form.MenuItem1->trigger();
+    match.waitForWrites();
     QCOMPARE(match.data.keptGames(), QStringList{keptPath});
 }
 
@@ -651,6 +661,8 @@ void TestComputerRecord::twoWindowsKeepTwoGames()
     clickPoint(*first, 1);
     QTRY_COMPARE(first->game.toAct(), int(Blue));
     second.openGame(beforeTheEnd(), QStringLiteral("x.mlyn"), Red, {});
+    for (TForm1* form : {first.get(), &second})
+        form->Computer->waitForWrites();
     QCOMPARE(data.keptGames().size(), 2);
     const QString firstGame = data.keptGames().back();
     QVERIFY(readAll(firstGame).endsWith("1. a7 a1 *\n"));
@@ -658,10 +670,12 @@ void TestComputerRecord::twoWindowsKeepTwoGames()
     // The second wins its game, then starts a new one and plays a turn.
     for (int point : {10, 11, 1})
         clickPoint(second, point);
+    second.Computer->waitForWrites();
     QCOMPARE(data.keptGames(), QStringList{firstGame});
     second.MenuItem1->trigger();
     clickPoint(second, 2);
     QTRY_COMPARE(second.game.toAct(), int(Blue));
+    second.Computer->waitForWrites();
     QCOMPARE(data.keptGames().size(), 2);
     QVERIFY(readAll(firstGame).endsWith("1. a7 a1 *\n"));
 
@@ -727,6 +741,7 @@ void TestComputerRecord::reviewMarksWhereTheGameWasLost()
     QCOMPARE(match.form.centralWidget()->size(), client);
 
     const QByteArray turns = "1. f4-e4? {better f4-g4} c5-d5 2. e4-f4 d5-c5?? {better g1-g4} *\n";
+    match.waitForWrites();
     QVERIFY2(readAll(match.data.keptGame()).endsWith(turns), readAll(match.data.keptGame()));
     const QString path = folder.filePath(QStringLiteral("study.mlyn"));
     match.boxes.fileName = path;

@@ -1,3 +1,4 @@
+#include "filewriter.h"
 #include "keptgame.h"
 #include "recordfile.h"
 
@@ -8,8 +9,10 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -113,12 +116,63 @@ template <class Run> QByteArray stderrOf(Run run)
     return said.readAll();
 }
 
+// Holds the writer at a job of its own until opened, or until it goes.
+class Gate {
+public:
+    explicit Gate(FileWriter& writer)
+    {
+        writer.run([opened = m_opened.get_future().share()] { opened.wait(); });
+    }
+    ~Gate() { open(); }
+    void open()
+    {
+        if (!m_open)
+            m_opened.set_value();
+        m_open = true;
+    }
+
+private:
+    std::promise<void> m_opened;
+    bool m_open = false;
+};
+
+// Counts the files put in place in a folder, by name, since it was made: a file created or
+// renamed into place, as an atomic write does.
+class Arrivals {
+public:
+    explicit Arrivals(const QString& folder) : m_fd(inotify_init1(IN_NONBLOCK))
+    {
+        if (m_fd < 0 || inotify_add_watch(m_fd, QFile::encodeName(folder).constData(),
+                                          IN_CREATE | IN_MOVED_TO) < 0)
+            qFatal("cannot watch %s", qPrintable(folder));
+    }
+    ~Arrivals() { close(m_fd); }
+    int of(const QString& name)
+    {
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t size; (size = read(m_fd, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < size;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len)
+                    ++m_counts[QFile::decodeName(event->name)];
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+        return m_counts.value(name);
+    }
+
+private:
+    int m_fd;
+    QMap<QString, int> m_counts;
+};
+
 } // namespace
 
 class TestKeptGame : public QObject {
     Q_OBJECT
 private slots:
     void init();
+    void cleanup();
     void twoWindowsKeepTheirOwnGames();
     void takesUpTheNewestFreeGame_data();
     void takesUpTheNewestFreeGame();
@@ -128,11 +182,16 @@ private slots:
     void unreadableGameIsSetAside();
     void setAsideKeepsEveryByte();
     void keepSaysWhyItFailed();
+    void lockOutlivesTheQueuedWrites_data();
+    void lockOutlivesTheQueuedWrites();
+    void writerCoalescesOnlyWhatNothingSeparates();
+    void writerSaysAFailureOnce();
     void readsOnlyRegularFiles_data();
     void readsOnlyRegularFiles();
 
 private:
     std::optional<QTemporaryDir> m_home;
+    FileWriter m_writer; // the windows', which write their games in the order given
 };
 
 void TestKeptGame::init()
@@ -143,9 +202,11 @@ void TestKeptGame::init()
     QVERIFY(QDir().mkpath(KeptGame::folder()));
 }
 
+void TestKeptGame::cleanup() { m_writer.flush(); }
+
 void TestKeptGame::twoWindowsKeepTheirOwnGames()
 {
-    KeptGame first, second;
+    KeptGame first(m_writer), second(m_writer);
     QCOMPARE(first.keep("first 1"), QString());
     QCOMPARE(second.keep("second 1"), QString());
     const QString firstPath = first.path(), secondPath = second.path();
@@ -159,17 +220,19 @@ void TestKeptGame::twoWindowsKeepTheirOwnGames()
 
     QCOMPARE(first.keep("first 2"), QString());
     QCOMPARE(first.path(), firstPath);
+    m_writer.flush();
     QCOMPARE(bytesOf(firstPath), "first 2");
     QCOMPARE(bytesOf(secondPath), "second 1");
 
     // A third window finds both held, and forgetting while it holds nothing removes nothing.
-    KeptGame third;
+    KeptGame third(m_writer);
     QCOMPARE(third.takeUp(), std::nullopt);
     third.forget();
     QCOMPARE(games().size(), 2);
 
     first.forget();
     QVERIFY(first.path().isEmpty());
+    m_writer.flush();
     QVERIFY(!QFileInfo::exists(firstPath));
     QCOMPARE(games(), (QMap<QString, QByteArray>{{QFileInfo(secondPath).fileName(), "second 1"}}));
     QCOMPARE(lockFiles(), QStringList{QFileInfo(secondPath).fileName() + ".lock"});
@@ -213,7 +276,7 @@ void TestKeptGame::takesUpTheNewestFreeGame()
     }
     const QMap<QString, QByteArray> before = games();
 
-    KeptGame window;
+    KeptGame window(m_writer);
     const std::optional<QByteArray> bytes = window.takeUp();
     if (taken.isEmpty()) {
         QCOMPARE(bytes, std::nullopt);
@@ -238,7 +301,7 @@ void TestKeptGame::gameLetGoIsTakenUpLater_data()
 void TestKeptGame::gameLetGoIsTakenUpLater()
 {
     QFETCH(bool, closed);
-    std::optional<KeptGame> first(std::in_place);
+    std::optional<KeptGame> first(std::in_place, m_writer);
     QCOMPARE(first->keep("kept"), QString());
     const QString path = first->path();
     if (closed) {
@@ -247,12 +310,14 @@ void TestKeptGame::gameLetGoIsTakenUpLater()
         first->release();
         QVERIFY(first->path().isEmpty());
     }
+    m_writer.flush();
     QCOMPARE(bytesOf(path), "kept");
 
-    KeptGame later;
+    KeptGame later(m_writer);
     QCOMPARE(later.takeUp(), QByteArray("kept"));
     QCOMPARE(later.path(), path);
     QCOMPARE(later.keep("played on"), QString());
+    m_writer.flush();
     QCOMPARE(games(), (QMap<QString, QByteArray>{{QFileInfo(path).fileName(), "played on"}}));
 }
 
@@ -282,7 +347,7 @@ void TestKeptGame::unreadableGameIsSetAside()
     }
     keptAgo(newer, 1);
 
-    KeptGame window;
+    KeptGame window(m_writer);
     std::optional<QByteArray> bytes;
     const QByteArray said = stderrOf([&] { bytes = window.takeUp(); });
     QCOMPARE(bytes, QByteArray("older"));
@@ -314,7 +379,7 @@ void TestKeptGame::setAsideKeepsEveryByte()
         write(path, damaged[i]);
         keptAgo(path, i + 1);
     }
-    KeptGame window;
+    KeptGame window(m_writer);
     for (const QByteArray& bytes : damaged) {
         QCOMPARE(window.takeUp(), bytes);
         const QString path = window.path();
@@ -338,9 +403,103 @@ void TestKeptGame::keepSaysWhyItFailed()
     const QString notAFolder = m_home->filePath(QStringLiteral("file"));
     write(notAFolder, "");
     qputenv("XDG_DATA_HOME", QFile::encodeName(notAFolder));
-    KeptGame window;
+    KeptGame window(m_writer);
     QCOMPARE(window.keep("game"), QStringLiteral("cannot make the folder %1/mlyn").arg(notAFolder));
     QVERIFY(window.path().isEmpty());
+}
+
+void TestKeptGame::lockOutlivesTheQueuedWrites_data()
+{
+    QTest::addColumn<bool>("forgotten");
+    QTest::newRow("released") << false;
+    QTest::newRow("forgotten") << true;
+}
+
+// While the writer still has a window's game to write or delete, no other window may take it up:
+// its lock goes only after them, and the file ends as the window last asked.
+void TestKeptGame::lockOutlivesTheQueuedWrites()
+{
+    QFETCH(bool, forgotten);
+    Gate gate(m_writer);
+    KeptGame window(m_writer);
+    QCOMPARE(window.keep("turn 1"), QString());
+    QCOMPARE(window.keep("turn 2"), QString());
+    const QString path = window.path();
+    if (forgotten)
+        window.forget();
+    else
+        window.release();
+    QVERIFY(window.path().isEmpty());
+    QLockFile other(path + QStringLiteral(".lock"));
+    other.setStaleLockTime(0);
+    QVERIFY(!other.tryLock(0));
+    QVERIFY(!QFileInfo::exists(path));
+
+    gate.open();
+    m_writer.flush();
+    QMap<QString, QByteArray> left;
+    if (!forgotten)
+        left[QFileInfo(path).fileName()] = "turn 2";
+    QCOMPARE(games(), left);
+    QVERIFY(other.tryLock(0));
+}
+
+// Writes queued one after another to a file, nothing between them, give way to the last; a job
+// between two keeps both, in order.
+void TestKeptGame::writerCoalescesOnlyWhatNothingSeparates()
+{
+    const QString a = KeptGame::folder() + QStringLiteral("/a.mlyn");
+    const QString b = KeptGame::folder() + QStringLiteral("/b.mlyn");
+    Arrivals arrivals(KeptGame::folder());
+    QByteArray seen;
+    {
+        Gate gate(m_writer);
+        for (const QByteArray bytes : {"a 1", "a 2", "a 3"})
+            m_writer.write(FileWriter::Kind::KeptGame, a, bytes);
+        m_writer.write(FileWriter::Kind::KeptGame, b, "b 1");
+        m_writer.run([&] { seen = bytesOf(b); });
+        m_writer.write(FileWriter::Kind::KeptGame, b, "b 2");
+    }
+    m_writer.flush();
+    QCOMPARE(bytesOf(a), "a 3");
+    QCOMPARE(arrivals.of(QStringLiteral("a.mlyn")), 1);
+    QCOMPARE(seen, "b 1");
+    QCOMPARE(bytesOf(b), "b 2");
+    QCOMPARE(arrivals.of(QStringLiteral("b.mlyn")), 2);
+}
+
+// A disk that stays full is said once, not after every turn: a kind of write is said failing
+// when it begins to, and again only after one of it succeeded; the kinds apart.
+void TestKeptGame::writerSaysAFailureOnce()
+{
+    std::vector<std::pair<FileWriter::Kind, QString>> said;
+    connect(&m_writer, &FileWriter::failed, this,
+            [&](FileWriter::Kind kind, const QString& why) { said.emplace_back(kind, why); });
+    // A folder in the file's place: no write can replace it.
+    const QString taken = KeptGame::folder() + QStringLiteral("/taken.mlyn");
+    const QString free = KeptGame::folder() + QStringLiteral("/free.mlyn");
+    QVERIFY(QDir().mkpath(taken));
+    const auto write = [&](const QString& path) {
+        m_writer.write(FileWriter::Kind::KeptGame, path, "game");
+        // Between two writes, so that each is tried.
+        m_writer.run([] {});
+    };
+    write(taken);
+    write(taken);
+    m_writer.run(FileWriter::Kind::Statistics, [] { return QStringLiteral("cannot count"); });
+    write(taken);
+    m_writer.flush();
+    QCOMPARE(said.size(), 2u);
+    QCOMPARE(said[0].first, FileWriter::Kind::KeptGame);
+    QVERIFY2(!said[0].second.isEmpty(), qPrintable(said[0].second));
+    QCOMPARE(said[1], std::pair(FileWriter::Kind::Statistics, QStringLiteral("cannot count")));
+
+    write(free);
+    write(taken);
+    m_writer.flush();
+    QCOMPARE(said.size(), 3u);
+    QCOMPARE(said[2], said[0]);
+    disconnect(&m_writer, &FileWriter::failed, this, nullptr);
 }
 
 void TestKeptGame::readsOnlyRegularFiles_data()

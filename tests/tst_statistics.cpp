@@ -103,6 +103,7 @@ private slots:
     void damagedFileSetAside_data();
     void damagedFileSetAside();
     void twoWindowsBothCount();
+    void failedCountSaidOnce();
     void dialogTable_data();
     void dialogTable();
     void clearingAsksFirst();
@@ -231,6 +232,7 @@ void TestStatistics::nameInRecordAndMoveList()
     QVERIFY(readAll(match.boxes.fileName).contains(tags));
     match.form.Computer->Menu->copy->trigger();
     QVERIFY(QGuiApplication::clipboard()->text().toUtf8().contains(tags));
+    match.waitForWrites();
     QVERIFY(readAll(match.data.keptGame()).contains(tags));
 
     // Cancel keeps the name; the dialog shows the one kept.
@@ -281,6 +283,7 @@ void TestStatistics::newNameInTheGameInPlay()
     match.form.Computer->Menu->name->trigger();
     QCOMPARE(match.form.Computer->Moves->heading(), heading);
     const QString kept = heading.section(QLatin1Char(' '), 0, 0);
+    match.waitForWrites();
     QVERIFY(readAll(match.data.keptGame()).contains("[Blue \"" + kept.toUtf8() + "\"]\n"));
 }
 
@@ -309,6 +312,7 @@ void TestStatistics::computerNamedByItsLevel()
     QCOMPARE(match.form.Computer->Moves->heading(), QStringLiteral("Anna – ") + red);
     match.form.Computer->Menu->level[2]->trigger();
     QCOMPARE(match.form.Computer->Moves->heading(), QStringLiteral("Anna – ") + renamed);
+    match.waitForWrites();
     QVERIFY(readAll(match.data.keptGame()).contains("[Red \"" + renamed.toUtf8() + "\"]\n"));
 }
 
@@ -322,6 +326,7 @@ void TestStatistics::countedOnceThroughTakeBackAndRedo()
     QVERIFY(!QFile::exists(StatisticsFile::path()));
     winLastTurn(match.form);
     const QByteArray once = "mlyn statistics 1\neasy red 1 0 0 1 1\n";
+    match.waitForWrites();
     QCOMPARE(readAll(StatisticsFile::path()), once);
 
     match.form.Computer->Menu->takeBack->trigger();
@@ -332,6 +337,7 @@ void TestStatistics::countedOnceThroughTakeBackAndRedo()
     match.form.Computer->Menu->takeBack->trigger();
     WAIT_FOR_PERSON(match);
     winLastTurn(match.form);
+    match.waitForWrites();
     QCOMPARE(readAll(StatisticsFile::path()), once);
 
     // A new game is a game of its own.
@@ -339,6 +345,7 @@ void TestStatistics::countedOnceThroughTakeBackAndRedo()
     match.form.openGame(beforeTheEnd(), QStringLiteral("x.mlyn"), Red, {});
     WAIT_FOR_PERSON(match);
     winLastTurn(match.form);
+    match.waitForWrites();
     QCOMPARE(readAll(StatisticsFile::path()), "mlyn statistics 1\neasy red 2 0 0 2 2\n");
 }
 
@@ -360,6 +367,7 @@ void TestStatistics::countedOnceAfterTakingUp()
         form.openGame(beforeTheEnd(), QStringLiteral("x.mlyn"), Red, {});
         winLastTurn(form);
         form.Computer->Menu->takeBack->trigger();
+        form.Computer->waitForWrites();
         QVERIFY(readAll(data.keptGame()).contains("[Counted \"yes\"]"));
     }
     {
@@ -414,6 +422,7 @@ void TestStatistics::openedEndCountsNothing()
         winLastTurn(match.form);
     }
     QVERIFY(match.form.Computer->Moves->toPlainText().contains(QStringLiteral("1-0")));
+    match.waitForWrites();
     QCOMPARE(readAll(StatisticsFile::path()), counted);
 }
 
@@ -431,6 +440,7 @@ void TestStatistics::gameTheComputerGaveUpCountsNothing()
     for (int point : {17, 16})
         clickPoint(match.form, point);
     winLastTurn(match.form);
+    match.waitForWrites();
     QVERIFY(!QFile::exists(StatisticsFile::path()));
 
     {
@@ -440,6 +450,7 @@ void TestStatistics::gameTheComputerGaveUpCountsNothing()
     match.form.openGame(beforeTheEnd(), QStringLiteral("x.mlyn"), Red, {});
     WAIT_FOR_PERSON(match);
     winLastTurn(match.form);
+    match.waitForWrites();
     QCOMPARE(readAll(StatisticsFile::path()), "mlyn statistics 1\neasy red 1 0 0 1 1\n");
 }
 
@@ -464,9 +475,11 @@ void TestStatistics::notCountedWhenAbandoned()
         match.form.Computer->Menu->colour[1]->trigger();
     else
         match.form.openGame("1. d6", QStringLiteral("y.mlyn"), Red, {});
+    match.waitForWrites();
     QVERIFY(!QFile::exists(StatisticsFile::path()));
     // An opened game that is over already was not played here.
     match.form.openGame(WonGame, QStringLiteral("z.mlyn"), Red, {});
+    match.waitForWrites();
     QVERIFY(!QFile::exists(StatisticsFile::path()));
 }
 
@@ -491,6 +504,7 @@ void TestStatistics::damagedFileSetAside()
     match.form.openGame(beforeTheEnd(), QStringLiteral("x.mlyn"), Red, {});
     WAIT_FOR_PERSON(match);
     winLastTurn(match.form);
+    match.waitForWrites();
     QCOMPARE(readAll(path), "mlyn statistics 1\neasy red 1 0 0 1 1\n");
     const QFileInfoList aside =
         QFileInfo(path).dir().entryInfoList({QStringLiteral("statistics-damaged-*.txt")},
@@ -520,8 +534,42 @@ void TestStatistics::twoWindowsBothCount()
     QCOMPARE(StatisticsFile::read(), Statistics{});
     winLastTurn(first.form);
     winLastTurn(second);
+    first.waitForWrites();
+    second.Computer->waitForWrites();
     QCOMPARE(readAll(StatisticsFile::path()),
              "mlyn statistics 1\neasy red 1 0 0 1 1\nhard red 1 0 0 1 1\n");
+}
+
+// A game that cannot be counted is said in a box, once while the record of games cannot be
+// written rather than after every game; once it can, the next game is counted without a word.
+void TestStatistics::failedCountSaidOnce()
+{
+    ComputerWindow match;
+    const QString path = StatisticsFile::path();
+    // A file in the data folder's place: nothing can be locked or written in it.
+    const QString folder = QFileInfo(path).path();
+    write(folder, "");
+    match.start(Red);
+    switchLanguage(match.form, "en");
+    const auto playToTheEnd = [&] {
+        match.form.openGame(beforeTheEnd(), QStringLiteral("x.mlyn"), Red, {});
+        WAIT_FOR_PERSON(match);
+        winLastTurn(match.form);
+        match.waitForWrites();
+    };
+    playToTheEnd();
+    playToTheEnd();
+    QCOMPARE(match.boxes.messages.size(), 3);
+    QCOMPARE(match.boxes.messages[1],
+             text(ComputerText::CountFailed, "en")
+                 .arg(path, QStringLiteral("cannot lock %1.lock").arg(path)));
+    QVERIFY(match.boxes.messages[2] != match.boxes.messages[1]);
+
+    QVERIFY(QFile::remove(folder));
+    playToTheEnd();
+    QCOMPARE(readAll(path), "mlyn statistics 1\neasy red 1 0 0 1 1\n");
+    QCOMPARE(match.boxes.messages.size(), 4);
+    QCOMPARE(match.boxes.messages[3], match.boxes.messages[2]);
 }
 
 void TestStatistics::dialogTable_data()

@@ -42,7 +42,7 @@ constexpr std::array<Captions, 3> CaptionTable{{
 
 // In the order of the ComputerText enum. UTF-8, with the letters of each language: a speech
 // synthesizer reads the bare forms wrongly.
-constexpr std::array<Row, 84> ComputerTexts{{
+constexpr std::array<Row, 87> ComputerTexts{{
     {"Vrátiť ťah", "Take back", "Zurücknehmen"},
     {"Rada", "Hint", "Tipp"},
     {"Počítač", "Computer", "Computer"},
@@ -149,6 +149,15 @@ constexpr std::array<Row, 84> ComputerTexts{{
     {"Vymazať", "Clear", "Löschen"},
     {"Záznam partií sa nepodarilo vymazať: %1", "The record of games could not be cleared: %1",
      "Die Aufzeichnung der Partien konnte nicht gelöscht werden: %1"},
+    {"Meno sa nepodarilo uložiť do %1. Platí doterajšie meno.",
+     "Your name could not be kept in %1. The name before stays.",
+     "Ihr Name konnte nicht in %1 gespeichert werden. Es bleibt der bisherige Name."},
+    {"Úroveň sa nepodarilo uložiť do %1: platí len v tomto okne.",
+     "The level could not be kept in %1: it holds in this window only.",
+     "Die Stufe konnte nicht in %1 gespeichert werden: sie gilt nur in diesem Fenster."},
+    {"Partiu sa nepodarilo zapísať do záznamu partií %1: %2",
+     "The game could not be counted in the record of games %1: %2",
+     "Die Partie konnte nicht in die Aufzeichnung der Partien %1 eingetragen werden: %2"},
     // The analysis pane.
     {"Analýza", "Analysis", "Analyse"},
     {"Tabuľky koncoviek sa zostavujú…", "Endgame tables are being built…",

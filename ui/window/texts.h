@@ -82,6 +82,11 @@ enum class ComputerText {
     ClearQuestion, // the question before clearing, and its answer that clears
     ClearAnswer,
     ClearFailed, // %1 the system's reason
+    // Boxes when what the person asked to keep could not be kept: %1 the file, %2 the system's
+    // reason.
+    NameNotKept,
+    LevelNotKept,
+    CountFailed,
     // The analysis pane: its menu item and name, its notes, and the values of its turns for the
     // side to act; %1 the turns to the end or the search's depth.
     Analysis,

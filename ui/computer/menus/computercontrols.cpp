@@ -39,7 +39,7 @@ struct ComputerControls::Play {
         : choices({.computer = settings.colour, .level = settings.limits.level}),
           game(window.game, window.LANG, settings),
           name(window.boxes, window.window, window.LANG, game),
-          record(window.boxes, window.window, window.LANG),
+          record(window.boxes, window.window, window.LANG, game.writer()),
           files(window.boxes, window.window, window.LANG, game),
           review({window.window, window.LANG, window.boxes, *menu.review, window.reportError}, game,
                  settings.reviewTime)
@@ -203,11 +203,15 @@ void ComputerControls::wireMenu()
     on(&ComputerMenu::takeBackChosen, [&game] { game.takeBack(); });
     on(&ComputerMenu::redoChosen, [&game] { game.redo(); });
     on(&ComputerMenu::hintChosen, [&game] { game.findHint(); });
-    on(&ComputerMenu::levelChosen, [play](Level level) {
+    on(&ComputerMenu::levelChosen, [this, play](Level level) {
         play->game.setLevel(level);
         play->choices.chooseLevel(level);
-        // The default of the next game against the computer, in a later window too.
-        storeLevel(level);
+        // The default of the next game against the computer, in a later window too; where it
+        // cannot be kept, it still holds in this one.
+        if (!storeLevel(level))
+            m_window.boxes.message(
+                &m_window.window,
+                computerText(ComputerText::LevelNotKept, m_window.LANG).arg(settingsPath()));
     });
     on(&ComputerMenu::colourChosen, [this, play](int colour) {
         // A new game that fails is reported as New game's is, and the game in play goes on.
@@ -296,9 +300,17 @@ void ComputerControls::retranslate()
 void ComputerControls::stop()
 {
     // A search must not keep the program alive once its window is gone.
-    if (m_play)
+    if (m_play) {
         m_play->game.stop();
+        m_play->game.waitForWrites();
+    }
     Analysis->stop();
+}
+
+void ComputerControls::waitForWrites()
+{
+    if (m_play)
+        m_play->game.waitForWrites();
 }
 
 void ComputerControls::showStatus(const QString& text)

@@ -77,7 +77,10 @@ public:
     void personClicked(int x, int y);
     void newGameStarted();
     void retranslate();
+    // The window is closing: the search ends, and what is being kept is written.
     void stop();
+    // Returns once the game kept and the record of games are written as they stand.
+    void waitForWrites();
 
     // What the board's marks show, and the points' names, for screen readers.
     std::optional<TurnChange> computerTurnShown() const;

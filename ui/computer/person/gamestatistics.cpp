@@ -1,5 +1,6 @@
 #include "gamestatistics.h"
 
+#include "filewriter.h"
 #include "game.h"
 #include "keptgame.h"
 #include "recordfile.h"
@@ -41,31 +42,28 @@ std::optional<int> countOf(const QByteArray& word)
     return value <= MaxCount ? std::optional(int(value)) : std::nullopt;
 }
 
-// Holds the lock of the statistics file while it lives; locked() false when it could not be
+// Holds the lock of the statistics file in path while it lives; locked() false when it could not be
 // taken in time.
 class Lock {
 public:
-    Lock() : m_lock(StatisticsFile::path() + QStringLiteral(".lock"))
+    explicit Lock(const QString& path) : m_path(path), m_lock(path + QStringLiteral(".lock"))
     {
         // Stale only when its holder no longer runs, which QLockFile tells by its PID.
         m_lock.setStaleLockTime(0);
-        m_locked = QDir().mkpath(KeptGame::folder()) && m_lock.tryLock(LockWait);
+        m_locked = QDir().mkpath(QFileInfo(path).absolutePath()) && m_lock.tryLock(LockWait);
     }
     bool locked() const { return m_locked; }
-    QString error() const
-    {
-        return QStringLiteral("cannot lock %1.lock").arg(StatisticsFile::path());
-    }
+    QString error() const { return QStringLiteral("cannot lock %1.lock").arg(m_path); }
 
 private:
+    QString m_path;
     QLockFile m_lock;
     bool m_locked = false;
 };
 
-void setAside(const QString& why)
+void setAside(const QString& path, const QString& why)
 {
-    const QString path = StatisticsFile::path();
-    const QString base = KeptGame::folder() + QStringLiteral("/statistics-damaged-") +
+    const QString base = QFileInfo(path).absolutePath() + QStringLiteral("/statistics-damaged-") +
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString aside = base + QStringLiteral(".txt");
     for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
@@ -79,10 +77,10 @@ void setAside(const QString& why)
                  .arg(path, why, aside));
 }
 
-// What the file holds, read under the lock; a damaged file is set aside and counts nothing.
-Statistics readLocked()
+// What the file in path holds, read under its lock; a damaged file is set aside and counts
+// nothing.
+Statistics readLocked(const QString& path)
 {
-    const QString path = StatisticsFile::path();
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
         return {};
@@ -98,8 +96,20 @@ Statistics readLocked()
             return *statistics;
         why = std::get<QString>(read);
     }
-    setAside(why);
+    setAside(path, why);
     return {};
+}
+
+// Counts one game in the file in path. Returns why it could not, empty when it did.
+QString countIn(const QString& path, Level level, int computerColour, GameResult result)
+{
+    const Lock lock(path);
+    if (!lock.locked())
+        return lock.error();
+    // Read anew, for another window may have counted a game since this one last looked.
+    Statistics statistics = readLocked(path);
+    statistics.add(level, computerColour, result);
+    return writeGameFile(path, writeStatistics(statistics));
 }
 
 } // namespace
@@ -198,36 +208,35 @@ QString StatisticsFile::path() { return KeptGame::folder() + QStringLiteral("/st
 
 Statistics StatisticsFile::read()
 {
-    const Lock lock;
+    const QString file = path();
+    const Lock lock(file);
     // Without the lock the file is still whole, being replaced only by renames; but a damaged one
     // is set aside only under it, lest it take another window's new file with it.
     if (!lock.locked()) {
-        auto bytes = readGameFile(path());
+        auto bytes = readGameFile(file);
         if (const QByteArray* text = std::get_if<QByteArray>(&bytes))
             if (auto read = readStatistics(*text); std::holds_alternative<Statistics>(read))
                 return std::get<Statistics>(read);
         return {};
     }
-    return readLocked();
+    return readLocked(file);
 }
 
-QString StatisticsFile::count(Level level, int computerColour, GameResult result)
+void StatisticsFile::count(FileWriter& writer, Level level, int computerColour, GameResult result)
 {
-    const Lock lock;
-    if (!lock.locked())
-        return lock.error();
-    // Read anew, for another window may have counted a game since this one last looked.
-    Statistics statistics = readLocked();
-    statistics.add(level, computerColour, result);
-    return writeGameFile(path(), writeStatistics(statistics));
+    // The file of the moment the game ended, wherever the data folder is by the time it is written.
+    writer.run(FileWriter::Kind::Statistics, [file = path(), level, computerColour, result] {
+        return countIn(file, level, computerColour, result);
+    });
 }
 
 QString StatisticsFile::clear()
 {
-    const Lock lock;
+    const QString file = path();
+    const Lock lock(file);
     if (!lock.locked())
         return lock.error();
-    return writeGameFile(path(), writeStatistics({}));
+    return writeGameFile(file, writeStatistics({}));
 }
 
 } // namespace mlyn

@@ -10,6 +10,8 @@
 
 namespace mlyn {
 
+class FileWriter;
+
 // The games against the computer that ended, counted from the person's side.
 struct Tally {
     int won = 0;
@@ -53,15 +55,17 @@ inline constexpr std::string_view CountedTag = "Counted";
 // window shares. Each change reads the file anew under a lock beside it (statistics.txt.lock) and
 // writes it atomically, so that two windows ending games at once both count. A file that cannot be
 // read as statistics is renamed statistics-damaged-*.txt, never deleted, one line on stderr says
-// so, and a new one is begun. Only this class writes, clears or renames the file.
+// so, and a new one is begun. Only this class writes, clears or renames the file; a game's count
+// is written by the window's writer, off the window's thread.
 class StatisticsFile {
 public:
     static QString path();
 
     // The statistics kept; none counted when no file is, or it was damaged and set aside.
     static Statistics read();
-    // Counts one game that ended. Returns why it could not, empty when it did.
-    static QString count(Level level, int computerColour, GameResult result);
+    // Counts one game that ended, through the writer after what was queued before; its failed
+    // says why a count could not be written (FileWriter::Kind::Statistics).
+    static void count(FileWriter& writer, Level level, int computerColour, GameResult result);
     // Forgets every game counted. Returns why it could not, empty when it did.
     static QString clear();
 };

@@ -18,6 +18,23 @@ std::unique_ptr<QSettings> openSettings()
                                        QStringLiteral("mlyn"), QStringLiteral("mlyn"));
 }
 
+QString settingsPath() { return openSettings()->fileName(); }
+
+bool storeSetting(const QString& key, const QString& value)
+{
+    const auto settings = openSettings();
+    // A file that could not be read is left alone rather than written over with one key.
+    if (settings->status() != QSettings::NoError)
+        return false;
+    if (value.isEmpty())
+        settings->remove(key);
+    else
+        settings->setValue(key, value);
+    // Written now rather than when the object goes, so that a failure is known.
+    settings->sync();
+    return settings->status() == QSettings::NoError;
+}
+
 Level storedLevel()
 {
     const auto settings = openSettings();
@@ -27,14 +44,10 @@ Level storedLevel()
     return levelFromName(name.toStdString()).value_or(Level::Normal);
 }
 
-void storeLevel(Level level)
+bool storeLevel(Level level)
 {
-    const auto settings = openSettings();
-    // A file that could not be read is left alone rather than written over with one key.
-    if (settings->status() != QSettings::NoError)
-        return;
     // Named as the command line names them, so that the file reads as the option does.
-    settings->setValue(LevelKey, QString::fromLatin1(levelName(level)));
+    return storeSetting(LevelKey, QString::fromLatin1(levelName(level)));
 }
 
 bool storedAnalysisShown()
@@ -45,12 +58,9 @@ bool storedAnalysisShown()
     return settings->value(AnalysisKey).toString() == QLatin1String("shown");
 }
 
-void storeAnalysisShown(bool shown)
+bool storeAnalysisShown(bool shown)
 {
-    const auto settings = openSettings();
-    if (settings->status() != QSettings::NoError)
-        return;
-    settings->setValue(AnalysisKey, shown ? QStringLiteral("shown") : QStringLiteral("hidden"));
+    return storeSetting(AnalysisKey, shown ? QStringLiteral("shown") : QStringLiteral("hidden"));
 }
 
 } // namespace mlyn

@@ -2,6 +2,7 @@
 
 #include "engine.h"
 
+#include <QString>
 #include <memory>
 
 class QSettings;
@@ -14,12 +15,16 @@ namespace mlyn {
 
 // The settings file, ~/.config/mlyn/mlyn.ini on Linux; its status() says whether it was read.
 std::unique_ptr<QSettings> openSettings();
+QString settingsPath();
+// Keeps the value under key, written at once; an empty value forgets the key. False when it could
+// not be kept: the file cannot be read (it is left as it is), or cannot be written.
+bool storeSetting(const QString& key, const QString& value);
 // The level kept; Normal when none is, or the file cannot be read or holds no level.
 Level storedLevel();
-// Keeps the level; a file that cannot be written keeps nothing.
-void storeLevel(Level level);
+// Keeps the level (see storeSetting).
+bool storeLevel(Level level);
 // Whether the analysis pane shows; hidden when the file says nothing else.
 bool storedAnalysisShown();
-void storeAnalysisShown(bool shown);
+bool storeAnalysisShown(bool shown);
 
 } // namespace mlyn

@@ -1,8 +1,11 @@
 #include "namechoice.h"
 
 #include "computergame.h"
+#include "levelsetting.h"
+#include "modalboxes.h"
 #include "namedialog.h"
 #include "playername.h"
+#include "texts.h"
 
 namespace mlyn {
 
@@ -18,7 +21,11 @@ void NameChoice::choose()
     const std::optional<QString> name = askName(m_boxes, m_window, storedName(), LANG);
     if (!name)
         return;
-    storeName(*name);
+    if (!storeName(*name)) {
+        // The name before stays, as it is the one the next window would find.
+        m_boxes.message(&m_window, computerText(ComputerText::NameNotKept, LANG).arg(settingsPath()));
+        return;
+    }
     m_game.renamePerson(before);
 }
 

@@ -41,17 +41,7 @@ QString storedName()
     return cleanName(settings->value(NameKey).toString());
 }
 
-void storeName(const QString& name)
-{
-    const auto settings = openSettings();
-    // A file that could not be read is left alone rather than written over with one key.
-    if (settings->status() != QSettings::NoError)
-        return;
-    if (const QString clean = cleanName(name); clean.isEmpty())
-        settings->remove(NameKey);
-    else
-        settings->setValue(NameKey, clean);
-}
+bool storeName(const QString& name) { return storeSetting(NameKey, cleanName(name)); }
 
 QString defaultName()
 {

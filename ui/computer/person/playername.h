@@ -16,8 +16,9 @@ inline constexpr int MaxNameLength = 40;
 QString cleanName(const QString& typed);
 // The name kept, cleaned; empty when none is, or the file cannot be read.
 QString storedName();
-// Keeps the name, cleaned; an empty one forgets it. A file that cannot be read keeps nothing.
-void storeName(const QString& name);
+// Keeps the name, cleaned; an empty one forgets it. False when it could not be kept (see
+// storeSetting).
+bool storeName(const QString& name);
 // The name when none is kept: the login name ($USER), else "?".
 QString defaultName();
 // The name kept, else the default.

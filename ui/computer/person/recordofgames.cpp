@@ -1,23 +1,34 @@
 #include "recordofgames.h"
 
+#include "filewriter.h"
+#include "modalboxes.h"
 #include "statisticsdialog.h"
-
-#include <cstdio>
+#include "texts.h"
 
 namespace mlyn {
 
-RecordOfGames::RecordOfGames(ModalBoxes& boxes, QWidget& window, const QString& language)
-    : m_boxes(boxes), m_window(window), LANG(language)
+RecordOfGames::RecordOfGames(ModalBoxes& boxes, QWidget& window, const QString& language,
+                             FileWriter& writer)
+    : m_boxes(boxes), m_window(window), LANG(language), m_writer(writer)
 {
+    // The writer says a failure once, until a count succeeds again.
+    connect(&writer, &FileWriter::failed, this, [this](FileWriter::Kind kind, const QString& why) {
+        if (kind == FileWriter::Kind::Statistics)
+            m_boxes.message(&m_window, computerText(ComputerText::CountFailed, LANG)
+                                           .arg(StatisticsFile::path(), why));
+    });
 }
 
 void RecordOfGames::count(Level level, int computerColour, GameResult result)
 {
-    if (const QString why = StatisticsFile::count(level, computerColour, result); !why.isEmpty())
-        std::fprintf(stderr, "mlyn: the game cannot be counted in %s: %s\n",
-                     qPrintable(StatisticsFile::path()), qPrintable(why));
+    StatisticsFile::count(m_writer, level, computerColour, result);
 }
 
-void RecordOfGames::show() { showStatistics(m_boxes, m_window, LANG); }
+void RecordOfGames::show()
+{
+    // With the game that just ended counted.
+    m_writer.flush();
+    showStatistics(m_boxes, m_window, LANG);
+}
 
 } // namespace mlyn

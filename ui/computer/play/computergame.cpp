@@ -20,7 +20,8 @@ template <class Handler> auto ComputerGame::guarded(Handler handler)
 
 ComputerGame::ComputerGame(Game& game, const QString& language, ComputerSettings settings)
     : m_game(game), LANG(language), m_match(game),
-      m_names(game.A), m_session{.computer = settings.colour, .level = settings.limits.level},
+      m_names(game.A), m_kept(m_writer),
+      m_session{.computer = settings.colour, .level = settings.limits.level},
       m_opponent(m_match, std::move(settings))
 {
     connect(&m_opponent, &ComputerOpponent::clickPoint, this,
@@ -38,6 +39,8 @@ ComputerGame::ComputerGame(Game& game, const QString& language, ComputerSettings
         emit message(computerText(ComputerText::SearchFailed, LANG)
                          .arg(what.isEmpty() ? QStringLiteral("?") : what));
     }));
+    connect(&m_writer, &FileWriter::failed, this,
+            guarded([this](auto kind, const QString& why) { writeFailed(kind, why); }));
 }
 
 void ComputerGame::setSession(Session session)
@@ -194,13 +197,21 @@ void ComputerGame::keep()
     if (m_session.counted)
         kept.setTag(CountedTag, "yes");
     const std::string text = writeKeptRecord(std::move(kept), m_match.undoneTurns(), m_names);
+    if (const QString why = m_kept.keep(QByteArray::fromStdString(text)); !why.isEmpty())
+        writeFailed(FileWriter::Kind::KeptGame, why);
+}
+
+void ComputerGame::writeFailed(FileWriter::Kind kind, const QString& why)
+{
+    // A count's failure is the record of games' to say.
+    if (kind != FileWriter::Kind::KeptGame)
+        return;
     // Said once: a folder that cannot be written stays so, and the game goes on regardless.
-    if (const QString why = m_kept.keep(QByteArray::fromStdString(text));
-        !why.isEmpty() && !m_keepFailed) {
-        m_keepFailed = true;
-        std::fprintf(stderr, "mlyn: the unfinished game cannot be kept in %s: %s\n",
-                     qPrintable(KeptGame::folder()), qPrintable(why));
-    }
+    if (m_keepFailed)
+        return;
+    m_keepFailed = true;
+    std::fprintf(stderr, "mlyn: the unfinished game cannot be kept in %s: %s\n",
+                 qPrintable(KeptGame::folder()), qPrintable(why));
 }
 
 GameRecord ComputerGame::record() const

@@ -2,6 +2,7 @@
 
 #include "boardmarks.h"
 #include "computeropponent.h"
+#include "filewriter.h"
 #include "gamerecord.h"
 #include "gamestatistics.h"
 #include "keptgame.h"
@@ -73,6 +74,10 @@ public:
     void takeNotes(const std::vector<TurnNote>& notes, std::size_t reviewed);
     // Drops the search for good: the window is closing.
     void stop() { m_opponent.stop(); }
+    // Returns once the kept game and the record of games are written as they stand.
+    void waitForWrites() { m_writer.flush(); }
+    // The thread that writes what the window keeps, the record of games' counts too.
+    FileWriter& writer() { return m_writer; }
 
     // The marks on the board: the computer's last turn and the hint.
     const BoardMarks& marks() const { return m_marks; }
@@ -125,12 +130,15 @@ private:
                    std::optional<Level> level);
     // Keeps the game for a later start while it goes on; forgets it once it is over.
     void keep();
+    // Keeping the game failed: said once, on stderr.
+    void writeFailed(FileWriter::Kind kind, const QString& why);
     void setMarks(std::optional<TurnChange> computerTurn, std::optional<TurnChange> hint);
 
     Game& m_game;
     const QString& LANG;
     Match m_match;
     PointNames m_names;
+    FileWriter m_writer; // before m_kept, whose last jobs it runs
     KeptGame m_kept;
     Session m_session;
     bool m_keepFailed = false;   // keeping the unfinished game failed, and stderr was told

@@ -1,5 +1,6 @@
 #include "keptgame.h"
 
+#include "filewriter.h"
 #include "recordfile.h"
 
 #include <QCoreApplication>
@@ -78,7 +79,7 @@ QFileInfoList candidates()
 
 } // namespace
 
-KeptGame::KeptGame() = default;
+KeptGame::KeptGame(FileWriter& writer) : m_writer(writer) {}
 
 KeptGame::~KeptGame() { release(); }
 
@@ -93,6 +94,8 @@ QString KeptGame::path() const { return m_path; }
 std::optional<QByteArray> KeptGame::takeUp()
 {
     release();
+    // This window's own games are free once the writer has let go of their locks.
+    m_writer.flush();
     for (const QFileInfo& file : candidates()) {
         const QString path = file.filePath();
         std::unique_ptr<QLockFile> lock = lockOf(path);
@@ -117,6 +120,8 @@ void KeptGame::setAside(const QString& why)
 {
     if (m_path.isEmpty())
         return;
+    // A write still queued would put the file back in its place.
+    m_writer.flush();
     const QString base =
         QFileInfo(m_path).absolutePath() + QStringLiteral("/unfinished-damaged-") + stamp();
     QString aside = base + QStringLiteral(".mlyn");
@@ -130,7 +135,9 @@ void KeptGame::setAside(const QString& why)
         warn(QStringLiteral("the unfinished game in %1 cannot be taken up (%2), nor set aside as "
                             "%3 (%4)")
                  .arg(m_path, why, aside, file.errorString()));
-    release();
+    // Nothing of this file is queued any more.
+    m_lock.reset();
+    m_path.clear();
 }
 
 QString KeptGame::keep(const QByteArray& record)
@@ -146,7 +153,8 @@ QString KeptGame::keep(const QByteArray& record)
         m_path = path;
         m_lock = std::move(lock);
     }
-    return writeGameFile(m_path, record);
+    m_writer.write(FileWriter::Kind::KeptGame, m_path, record);
+    return {};
 }
 
 void KeptGame::forget()
@@ -154,15 +162,25 @@ void KeptGame::forget()
     if (m_path.isEmpty())
         return;
     // Removed before the lock goes, so that no other window takes it up in between.
-    QFile::remove(m_path);
-    release();
+    handOver([path = m_path] { QFile::remove(path); });
 }
 
 void KeptGame::release()
 {
-    if (m_lock)
-        m_lock->unlock();
-    m_lock.reset();
+    if (m_path.isEmpty())
+        return;
+    handOver({});
+}
+
+void KeptGame::handOver(std::function<void()> job)
+{
+    std::shared_ptr<QLockFile> lock = std::move(m_lock);
+    m_writer.run([job = std::move(job), lock] {
+        if (job)
+            job();
+        if (lock)
+            lock->unlock();
+    });
     m_path.clear();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -9,15 +10,20 @@ class QLockFile;
 
 namespace mlyn {
 
+class FileWriter;
+
 // The unfinished game of one window against the computer, kept as a record in the desktop's data
 // folder ($XDG_DATA_HOME/mlyn/, by default ~/.local/share/mlyn/) after every complete turn, so that
 // a later start takes it up again whatever ended this one. Every game has a file of its own,
 // unfinished-*.mlyn, and the window playing it holds it under a lock: two windows never write,
 // forget or take up each other's game, and a game the window lets go of stays for a later start.
-// Only this object writes, deletes or renames these files.
+// Only this object writes, deletes or renames these files. It writes and deletes them through the
+// window's writer, in the order asked, and a lock goes only after what was queued before it: the
+// file is never touched unlocked.
 class KeptGame {
 public:
-    KeptGame();
+    // writer must outlive this.
+    explicit KeptGame(FileWriter& writer);
     // Lets go of the game held, which stays kept.
     ~KeptGame();
     KeptGame(const KeptGame&) = delete;
@@ -29,13 +35,15 @@ public:
 
     // Takes up the most recently kept game that no running window holds, and holds it: its bytes,
     // none when there is no such game. A file that cannot be read is set aside and the next one
-    // tried.
+    // tried. Waits for the writer first.
     std::optional<QByteArray> takeUp();
     // The game held could not be taken up: its file is renamed unfinished-damaged-*.mlyn beside
-    // it, never deleted, stderr says so and why, and nothing is held.
+    // it, never deleted, stderr says so and why, and nothing is held. Waits for the writer first.
     void setAside(const QString& why);
     // Keeps the record in place of the game held, atomically, or in a new file of its own when
-    // none is held yet. Returns why it failed, empty when it did not.
+    // none is held yet: the file is named and locked now, and written by the writer, whose failed
+    // says why a write failed. Returns why the file could not be named or locked, empty when it
+    // could.
     QString keep(const QByteArray& record);
     // The game held has ended, or New game abandoned it: its file goes.
     void forget();
@@ -43,6 +51,10 @@ public:
     void release();
 
 private:
+    // The writer lets go of the lock held, after running job, and nothing is held any more.
+    void handOver(std::function<void()> job);
+
+    FileWriter& m_writer;
     QString m_path;
     std::unique_ptr<QLockFile> m_lock;
 };
