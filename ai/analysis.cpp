@@ -253,8 +253,9 @@ void Analysis::search(const AnalysisLimits& limits, const EndgameTables* endgame
 std::unique_ptr<EndgameTables> loadEndgames(const Board& board, int mostStones,
                                             const std::atomic<bool>* stop)
 {
-    auto tables = std::make_unique<EndgameTables>(topologyOf(board), endgameCacheFolder());
-    tables->solve(stop, mostStones);
+    auto tables =
+        std::make_unique<EndgameTables>(topologyOf(board), endgameCacheFolder(), solverThreads());
+    tables->solve(stop, std::min(mostStones, builtEndgameStones()));
     return tables;
 }
 

@@ -46,8 +46,8 @@ struct AnalysisLimits {
 };
 
 // The solved endgames for a board, the classes of at most `mostStones` stones on the board: read
-// from the cache folder where an earlier run kept them, else solved, which takes up to seconds,
-// and kept there. When `stop` is set meanwhile the classes solved so far are handed back.
+// from the cache folder where an earlier run kept them, else solved on every core, up to the
+// classes the game solves (builtEndgameStones), which takes up to a minute, and kept there. When `stop` is set meanwhile the classes solved so far are handed back.
 std::unique_ptr<EndgameTables> loadEndgames(const Board& board, int mostStones = 8,
                                             const std::atomic<bool>* stop = nullptr);
 

@@ -13,9 +13,6 @@ namespace mlyn {
 
 namespace {
 
-// The largest class of the tables.
-constexpr int MostTableStones = 8;
-
 bool stopped(const std::atomic<bool>* stop) { return stop && stop->load(); }
 
 } // namespace
@@ -81,7 +78,7 @@ Review review(const Match& match, const ReviewLimits& limits, const EndgameTable
         const Match::Position& at = state.starts[i];
         // In hand and on the board: a placement can complete a position the tables hold.
         if (!endgames && at.stones() <= NearEndgameStones) {
-            loaded = loadEndgames(game.A, std::min(at.stones(), MostTableStones), limits.stop);
+            loaded = loadEndgames(game.A, at.stones(), limits.stop);
             endgames = loaded.get();
         }
         const std::vector<AnalysedTurn> turns = analyse(trial, analysis, endgames);

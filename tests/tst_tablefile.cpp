@@ -625,6 +625,27 @@ private slots:
         const Environment user("HOME", home);
         QCOMPARE(QString::fromStdString(endgameCacheFolder().string()), expected);
     }
+
+    // Ten unless fewer are asked for: a mistyped value builds the game's own, never more.
+    void builtStones_data()
+    {
+        QTest::addColumn<QByteArray>("named");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("unset") << QByteArray() << 10;
+        QTest::newRow("eight") << QByteArray("8") << 8;
+        QTest::newRow("six, the fewest") << QByteArray("6") << 6;
+        QTest::newRow("five, too few") << QByteArray("5") << 10;
+        QTest::newRow("eleven, more than the game builds") << QByteArray("11") << 10;
+        QTest::newRow("not a number") << QByteArray("8x") << 10;
+        QTest::newRow("empty") << QByteArray("") << 10;
+    }
+    void builtStones()
+    {
+        QFETCH(QByteArray, named);
+        QFETCH(int, expected);
+        const Environment stones("MLYN_ENDGAME_STONES", named);
+        QCOMPARE(builtEndgameStones(), expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTableFile)

@@ -30,16 +30,15 @@ void EndgameSolver::start(const Topology& topology, const std::atomic<bool>* sto
 {
     if (m_tables)
         return;
-    // Every core, at the low priority of this thread's own, which its helpers take on.
-    const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    m_tables = std::make_unique<EndgameTables>(topology, endgameCacheFolder(), threads);
+    // Every core, at the low priority of the solving thread's own, which its helpers take on.
+    m_tables = std::make_unique<EndgameTables>(topology, endgameCacheFolder(), solverThreads());
     try {
         m_thread = std::thread([tables = m_tables.get(), stop = &m_stop] {
             yieldToSearches();
-            tables->solve(stop, Stones);
+            tables->solve(stop, builtEndgameStones());
         });
     } catch (const std::system_error&) {
-        m_tables->solve(stop, Stones);
+        m_tables->solve(stop, builtEndgameStones());
     }
 }
 

@@ -15,9 +15,6 @@ namespace mlyn {
 // class.
 class EndgameSolver {
 public:
-    // The most stones on the board of the endgames solved.
-    static constexpr int Stones = 8;
-
     EndgameSolver() = default;
     ~EndgameSolver();
     EndgameSolver(const EndgameSolver&) = delete;

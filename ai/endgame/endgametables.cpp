@@ -8,7 +8,11 @@
 #include "tablefile.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
+#include <thread>
 #include <utility>
 
 #include <sys/statvfs.h>
@@ -95,6 +99,20 @@ void SolveProgress::end(int blue, int red)
     if (Counters* c = at(blue, red))
         c->state.store(2, std::memory_order_relaxed);
 }
+
+int builtEndgameStones()
+{
+    constexpr int Most = 10;
+    const char* named = std::getenv("MLYN_ENDGAME_STONES");
+    if (named == nullptr)
+        return Most;
+    int stones = 0;
+    const char* end = named + std::strlen(named);
+    const auto [at, fault] = std::from_chars(named, end, stones);
+    return fault == std::errc{} && at == end && stones >= 6 && stones < Most ? stones : Most;
+}
+
+int solverThreads() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
 
 std::uint64_t freeDiskSpace(const std::filesystem::path& folder)
 {

@@ -62,6 +62,14 @@ private:
 std::uint64_t freeDiskSpace(const std::filesystem::path& folder);
 using FreeSpace = std::function<std::uint64_t(const std::filesystem::path&)>;
 
+// The most stones on the board of the classes the game solves when it first needs them: ten, or
+// fewer where the environment's MLYN_ENDGAME_STONES names 6 to 9 (the tests keep to eight, whose
+// classes take seconds, not a minute). Classes that `mlyn --build-tables` built past it are read
+// all the same.
+int builtEndgameStones();
+// The threads a solving takes: every core, at the low priority of the thread that solves.
+int solverThreads();
+
 // Moving-phase endgames solved by retrograde analysis on one board's topology: every class with
 // three stones a side at least and nine at most, up to as many stones on the board as asked
 // (eight: three against three, four against three either way, four against four, five against

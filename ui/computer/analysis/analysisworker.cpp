@@ -53,7 +53,7 @@ AnalysisWorker::AnalysisWorker(EndgameSolver solver)
 {
     if (!m_solver) {
         m_solver = [](EndgameTables& tables, int mostStones, const std::atomic<bool>* stop) {
-            return tables.solve(stop, mostStones);
+            return tables.solve(stop, std::min(mostStones, builtEndgameStones()));
         };
     }
     m_thread.setObjectName(QStringLiteral("analysis worker"));
@@ -117,7 +117,7 @@ bool AnalysisWorker::prepareTables(Job& job, int stones)
 {
     const Topology shape = topologyOf(job.copy.game.A);
     if (!m_tables || !sameShape(shape, m_tablesShape)) {
-        m_tables = std::make_unique<EndgameTables>(shape, endgameCacheFolder());
+        m_tables = std::make_unique<EndgameTables>(shape, endgameCacheFolder(), solverThreads());
         m_tablesShape = shape;
         m_tablesStones = 0;
     }
