@@ -15,6 +15,7 @@
 #include <thread>
 #include <utility>
 
+#include <sched.h>
 #include <sys/statvfs.h>
 
 namespace mlyn {
@@ -112,7 +113,15 @@ int builtEndgameStones()
     return fault == std::errc{} && at == end && stones >= 6 && stones < Most ? stones : Most;
 }
 
-int solverThreads() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
+int solverThreads()
+{
+    // The cores this process may run on, which `taskset` limits, rather than the machine's.
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return std::max(1, CPU_COUNT(&set));
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
 
 std::uint64_t freeDiskSpace(const std::filesystem::path& folder)
 {

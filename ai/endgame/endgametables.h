@@ -67,7 +67,8 @@ using FreeSpace = std::function<std::uint64_t(const std::filesystem::path&)>;
 // classes take seconds, not a minute). Classes that `mlyn --build-tables` built past it are read
 // all the same.
 int builtEndgameStones();
-// The threads a solving takes: every core, at the low priority of the thread that solves.
+// The threads a solving takes: every core the process may run on, at the priority of the thread
+// that solves.
 int solverThreads();
 
 // Moving-phase endgames solved by retrograde analysis on one board's topology: every class with

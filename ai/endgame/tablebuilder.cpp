@@ -84,6 +84,12 @@ std::string className(int blue, int red)
 
 double secondsFor(std::uint64_t entries) { return static_cast<double>(entries) / EntriesPerSecond; }
 
+// How much faster than one the threads solve: every class of ten stones took 134 s on one core
+// and 80 s on two of the machine above (5v5 alone 58 s and 29 s), so each core past the first
+// counts as 0.7 of one; but 15 cores took 33 s, not 11, the small classes and the rounds' ends
+// sharing little, so no more than four count. An estimate, as the rate is.
+double speedup(int threads) { return 1 + 0.7 * (std::clamp(threads, 1, 4) - 1); }
+
 // Whether a file can be made in the folder (made with its parents first); else why not.
 bool writable(const std::filesystem::path& folder, std::string& why)
 {
@@ -264,7 +270,7 @@ int buildTables(const BuildRequest& request, std::FILE* out, std::FILE* err)
     if (std::string why; !writable(request.folder, why))
         return refuse("cannot write in " + request.folder.string() + ": " + why);
 
-    EndgameTables tables(request.topology, request.folder);
+    EndgameTables tables(request.topology, request.folder, request.threads);
     tables.measureFreeSpaceWith(request.freeSpace);
     tables.releaseOnceKept();
     const BuildPlan plan = planBuild(tables, request.stones);
@@ -282,18 +288,20 @@ int buildTables(const BuildRequest& request, std::FILE* out, std::FILE* err)
     }
     const std::uint64_t disk = request.freeSpace(request.folder);
     const std::uint64_t memory = request.freeMemory();
+    const std::string cores =
+        request.threads == 1 ? "one core" : std::to_string(request.threads) + " cores";
     std::fprintf(out,
                  "to build: %zu %s, %s positions: %s\n"
                  "          (%zu with fewer blue stones than red, which take no time where they "
                  "are the others with the colours swapped)\n"
                  "disk:     up to %s (%s free)\n"
                  "memory:   %s (%s available)\n"
-                 "time:     about %s on one core\n",
+                 "time:     about %s on %s\n",
                  plan.classes.size(), plan.classes.size() == 1 ? "class" : "classes",
                  countText(plan.positions).c_str(), names.c_str(), mirrors,
                  bytesText(plan.diskBytes).c_str(), bytesText(disk).c_str(),
                  bytesText(plan.memoryBytes).c_str(), bytesText(memory).c_str(),
-                 timeText(plan.seconds).c_str());
+                 timeText(plan.seconds / speedup(request.threads)).c_str(), cores.c_str());
     std::fflush(out);
     // The same spare the game's own builds leave.
     if (disk < plan.diskBytes + (std::uint64_t{64} << 20))

@@ -39,6 +39,7 @@ struct BuildRequest {
     std::filesystem::path folder; // the game's cache folder
     int stones = DefaultBuildStones;
     const char* program = "mlyn"; // for the messages
+    int threads = solverThreads();
     // A bar on a terminal, else a line a class.
     bool terminal = false;
     FreeSpace freeSpace = freeDiskSpace;
