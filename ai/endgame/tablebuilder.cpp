@@ -133,7 +133,7 @@ public:
         for (const EndgameTables::Missing& m : m_plan.classes) {
             const SolveProgress::Class c = m_progress.of(m.blue, m.red);
             // A class that may mirror another likely takes no time.
-            const double estimate = m.mayMirror ? 0.0 : secondsFor(m.entries);
+            const double estimate = m.mayMirror ? 0.0 : secondsFor(m.entries) / m_plan.speedup;
             auto& seen = m_seen[{m.blue, m.red}];
             if (c.started && !seen.started) {
                 seen.started = true;
@@ -210,9 +210,10 @@ private:
 
 } // namespace
 
-BuildPlan planBuild(EndgameTables& tables, int stones)
+BuildPlan planBuild(EndgameTables& tables, int stones, int threads)
 {
     BuildPlan plan;
+    plan.speedup = speedup(threads);
     plan.classes = tables.missing(stones);
     std::map<std::pair<int, int>, std::uint64_t> entries;
     for (const EndgameTables::Missing& m : plan.classes)
@@ -221,7 +222,7 @@ BuildPlan planBuild(EndgameTables& tables, int stones)
     for (const EndgameTables::Missing& m : plan.classes) {
         plan.positions += m.entries;
         if (!m.mayMirror)
-            plan.seconds += secondsFor(m.entries);
+            plan.seconds += secondsFor(m.entries) / plan.speedup;
         plan.diskBytes += tableBytes(m.entries, 2);
         // Its codes, two bytes each; of each class below, the positions a take leads to, four
         // bytes each, and a copy of its codes while the solver reads them from memory. A class
@@ -273,7 +274,7 @@ int buildTables(const BuildRequest& request, std::FILE* out, std::FILE* err)
     EndgameTables tables(request.topology, request.folder, request.threads);
     tables.measureFreeSpaceWith(request.freeSpace);
     tables.releaseOnceKept();
-    const BuildPlan plan = planBuild(tables, request.stones);
+    const BuildPlan plan = planBuild(tables, request.stones, request.threads);
     std::fprintf(out, "Endgame tables of at most %d stones on the board, in %s:\n", request.stones,
                  request.folder.string().c_str());
     if (plan.classes.empty()) {
@@ -301,7 +302,7 @@ int buildTables(const BuildRequest& request, std::FILE* out, std::FILE* err)
                  countText(plan.positions).c_str(), names.c_str(), mirrors,
                  bytesText(plan.diskBytes).c_str(), bytesText(disk).c_str(),
                  bytesText(plan.memoryBytes).c_str(), bytesText(memory).c_str(),
-                 timeText(plan.seconds / speedup(request.threads)).c_str(), cores.c_str());
+                 timeText(plan.seconds).c_str(), cores.c_str());
     std::fflush(out);
     // The same spare the game's own builds leave.
     if (disk < plan.diskBytes + (std::uint64_t{64} << 20))

@@ -26,9 +26,10 @@ struct BuildPlan {
     std::uint64_t positions = 0;                 // the entries of all of them
     std::uint64_t diskBytes = 0;                 // at most: two bytes a position
     std::uint64_t memoryBytes = 0;               // the most at any time
-    double seconds = 0;                          // about
+    double seconds = 0;                          // about, on `threads` threads
+    double speedup = 1;                          // of the threads over one, as far as known
 };
-BuildPlan planBuild(EndgameTables& tables, int stones);
+BuildPlan planBuild(EndgameTables& tables, int stones, int threads = 1);
 
 // The bytes of memory the machine has for a new process: MemAvailable of /proc/meminfo, else
 // the free pages; 0 when neither can be read.
