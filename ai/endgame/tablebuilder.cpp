@@ -225,8 +225,8 @@ BuildPlan planBuild(EndgameTables& tables, int stones, int threads)
             plan.seconds += secondsFor(m.entries) / plan.speedup;
         plan.diskBytes += tableBytes(m.entries, 2);
         // Its codes, two bytes each; of each class below, the positions a take leads to, four
-        // bytes each, and a copy of its codes while the solver reads them from memory. A class
-        // below that is not built here is as large as the swapped one that is, or smaller.
+        // bytes each at most, its codes read in place from its file. A class below that is not
+        // built here is as large as the swapped one that is, or smaller.
         std::uint64_t below = 0;
         for (const auto& [blue, red] :
              {std::pair{m.blue - 1, m.red}, std::pair{m.blue, m.red - 1}}) {
