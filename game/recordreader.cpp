@@ -126,7 +126,7 @@ private:
     std::optional<TurnNote> m_marked;
     Match::State m_beforeMarked;
     std::vector<TurnNote> m_notes;
-    std::vector<std::string_view> m_comments; // between the last word and the next
+    std::vector<std::string_view> m_comments; // after the marked turn, kept only when there is one
 };
 
 RecordReading::RecordReading(std::string_view text, const Board& board)
@@ -141,8 +141,7 @@ RecordReading::RecordReading(std::string_view text, const Board& board)
 std::variant<Match::State, RecordError> RecordReading::read()
 {
     for (;;) {
-        m_comments.clear();
-        if (!m_in.skip(&m_comments))
+        if (!m_in.skip(m_marked ? &m_comments : nullptr))
             return RecordError{RecordError::CommentNotClosed, m_in.line(), {}};
         settleMark();
         if (m_in.atEnd())
@@ -270,6 +269,7 @@ void RecordReading::settleMark()
     }
     m_notes.push_back(*m_marked);
     m_marked.reset();
+    m_comments.clear();
 }
 
 } // namespace
