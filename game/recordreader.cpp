@@ -253,15 +253,21 @@ void RecordReading::settleMark()
 {
     if (!m_marked)
         return;
+    // One match before the marked turn tries every better turn named, as a turn refused leaves
+    // it as it was: a megabyte of refused ones cost an eighth more with a match each.
+    NullView nowhere;
+    Game trial(m_game, nowhere);
+    Match before(trial);
+    bool installed = false;
     for (const std::string_view comment : m_comments) {
         std::optional<TurnChange> better = betterOf(comment, m_names);
         if (!better)
             continue;
         better->player = m_marked->turn.player;
-        NullView nowhere;
-        Game trial(m_game, nowhere);
-        Match before(trial);
-        before.install(m_beforeMarked);
+        if (!installed) {
+            before.install(std::move(m_beforeMarked));
+            installed = true;
+        }
         if (before.play(*better) == Match::Played::Made) {
             m_marked->better = *better;
             break;
