@@ -90,6 +90,18 @@ RecordError afterMissingTake(RecordScanner& in, int line, std::string_view turn)
     return RecordError{RecordError::CutOff, line, std::string(turn)};
 }
 
+// The turn a "{better TURN}" comment names, not yet checked against any position.
+std::optional<TurnChange> betterOf(std::string_view comment, const PointNames& names)
+{
+    // Most comments are free text: those are passed over before they are split into words.
+    if (comment.find("better") == std::string_view::npos)
+        return std::nullopt;
+    const std::vector<std::string_view> words = wordsOf(comment);
+    if (words.size() != 2 || words[0] != "better")
+        return std::nullopt;
+    return names.readTurn(words[1]);
+}
+
 // A turn of one side's by its points, each 0 to PointCount.
 constexpr std::size_t TurnKeys = (PointCount + 1) * (PointCount + 1) * (PointCount + 1);
 std::size_t turnKey(const TurnChange& turn)

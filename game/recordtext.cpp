@@ -40,12 +40,4 @@ bool pointLike(std::string_view word)
            std::isalnum(static_cast<unsigned char>(word.front()));
 }
 
-std::optional<TurnChange> betterOf(std::string_view comment, const PointNames& names)
-{
-    const std::vector<std::string_view> words = wordsOf(comment);
-    if (words.size() != 2 || words[0] != "better")
-        return std::nullopt;
-    return names.readTurn(words[1]);
-}
-
 } // namespace mlyn

@@ -65,7 +65,4 @@ Marked withoutMark(std::string_view word);
 // A word that is no turn but of letters and digits alone names a point the board does not have.
 bool pointLike(std::string_view word);
 
-// The turn a "{better TURN}" comment names, not yet checked against any position.
-std::optional<TurnChange> betterOf(std::string_view comment, const PointNames& names);
-
 } // namespace mlyn
