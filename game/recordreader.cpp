@@ -129,7 +129,9 @@ private:
     // A turn's word, its number gone, played where the game stands.
     std::optional<RecordError> playTurn(std::string_view word, int line);
     // The note of the turn read last with a mark, its better turn from the comments after it.
-    void settleMark();
+    // Kept out of the loop that every word passes through: inlined there, it cost a megabyte of
+    // turn numbers 2 % more instructions.
+    [[gnu::noinline]] void settleMark();
 
     RecordScanner m_in;
     const PointNames m_names;
@@ -164,7 +166,8 @@ std::variant<Match::State, RecordError> RecordReading::read()
     for (;;) {
         if (!m_in.skip(m_marked ? &m_comments : nullptr))
             return RecordError{RecordError::CommentNotClosed, m_in.line(), {}};
-        settleMark();
+        if (m_marked)
+            settleMark();
         if (m_in.atEnd())
             break;
         const bool tag = m_in.peek() == '[' && !m_begun;
@@ -272,8 +275,6 @@ std::optional<RecordError> RecordReading::playTurn(std::string_view word, int li
 
 void RecordReading::settleMark()
 {
-    if (!m_marked)
-        return;
     // One match before the marked turn tries every better turn named, as a turn refused leaves
     // it as it was, and tries each turn once: a megabyte of refused better turns took 60 ms, a
     // match and a game for each, and now costs little more than reading them.
