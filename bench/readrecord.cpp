@@ -216,6 +216,21 @@ std::vector<Input> worstInputs(const Board& board)
                              "e4-e3 a4-a1 e3-e4 a1-a4\n")});
     inputs.push_back({"empty comments", filled("1. a7 ", "{}")});
     inputs.push_back({"comments of line ends", filled("1. a7 ", "{\r\n\r}")});
+    inputs.push_back({"a marked turn, then empty comments", filled("1. a7? ", "{}")});
+    inputs.push_back(
+        {"a marked turn, then better turns it refuses", filled("1. a7? ", "{better a7-d7}")});
+    // Every turn but a placement alone is refused on the empty board.
+    std::string refused;
+    for (int from = 0; from <= PointCount; ++from) {
+        for (int to = 1; to <= PointCount; ++to) {
+            for (int taken = 0; taken <= PointCount; ++taken) {
+                if (to != from && (from != 0 || taken != 0))
+                    refused += "{better " + names.turn({Blue, from, to, taken}) + '}';
+            }
+        }
+    }
+    inputs.push_back(
+        {"a marked turn, then every better turn it refuses", filled("1. a7? ", refused)});
     inputs.push_back(
         {"a comment of four-byte characters, not closed", filled("1. a7 {", "\xF0\x9F\x98\x80")});
     inputs.push_back({"lone CRs", filled("1. a7", "\r")});

@@ -80,6 +80,8 @@ private slots:
     void namesWhatIsWrong();
     void startsFromAPosition_data();
     void startsFromAPosition();
+    void setUpByTheTagsRules_data();
+    void setUpByTheTagsRules();
     void tags();
     void tagsPastTheBoundAreLeftOut();
     void notes_data();
@@ -398,6 +400,98 @@ void TestGameRecord::startsFromAPosition()
     QVERIFY(std::holds_alternative<Match::State>(again));
     QVERIFY(std::get<Match::State>(again).starts == state.starts);
     QVERIFY(std::get<Match::State>(again).turns == state.turns);
+}
+
+// A position set up stone by stone is refused as its Position tag would be, with the same fault,
+// and what a tag cannot say (a stone off the board's points, a count below zero, no side to act)
+// is refused too.
+void TestGameRecord::setUpByTheTagsRules_data()
+{
+    QTest::addColumn<QString>("blue"); // points, or "-"
+    QTest::addColumn<QString>("red");
+    QTest::addColumn<int>("blueInHand");
+    QTest::addColumn<int>("redInHand");
+    QTest::addColumn<int>("toAct");
+    QTest::addColumn<int>("offBoard"); // a stone of blue's on this bit, -1 for none
+    QTest::addColumn<int>("kind");     // the fault, -1 for none
+    QTest::addColumn<QString>("word");
+    const int none = -1;
+    QTest::newRow("three against three, red to move")
+        << "a7 d7 g7"
+        << "a1 d1 g1" << 0 << 0 << int(Red) << -1 << none << "";
+    QTest::newRow("red to place after blue's first")
+        << "d6"
+        << "-" << 8 << 9 << int(Red) << -1 << none << "";
+    QTest::newRow("a point of both colours")
+        << "a7 d7 g7"
+        << "a1 d7 g1" << 0 << 0 << int(Blue) << -1 << int(RecordError::SharedPoint) << "d7";
+    QTest::newRow("more in hand than any game has")
+        << "-"
+        << "-" << INT_MAX << 9 << int(Blue) << -1 << int(RecordError::TooManyStones) << "blue";
+    QTest::newRow("blue's placement given to red")
+        << "a7"
+        << "a1" << 8 << 8 << int(Red) << -1 << int(RecordError::InHand) << "";
+    QTest::newRow("red down to two")
+        << "a7 d7 g7"
+        << "a1 d1" << 0 << 0 << int(Blue) << -1 << int(RecordError::TooFewStones) << "red";
+    QTest::newRow("a stone past the last point")
+        << "a7 d7 g7"
+        << "a1 d1 g1" << 0 << 0 << int(Blue) << PointCount + 1 << int(RecordError::NotAPoint) << "";
+    QTest::newRow("a stone on no point")
+        << "a7 d7 g7"
+        << "a1 d1 g1" << 0 << 0 << int(Blue) << 0 << int(RecordError::NotAPoint) << "";
+    QTest::newRow("a count below zero")
+        << "a7 d7 g7"
+        << "a1 d1 g1" << -1 << 0 << int(Blue) << -1 << int(RecordError::PositionForm) << "";
+    QTest::newRow("no side to act")
+        << "a7 d7 g7"
+        << "a1 d1 g1" << 0 << 0 << int(Empty) << -1 << int(RecordError::PositionForm) << "";
+}
+
+void TestGameRecord::setUpByTheTagsRules()
+{
+    QFETCH(QString, blue);
+    QFETCH(QString, red);
+    QFETCH(int, blueInHand);
+    QFETCH(int, redInHand);
+    QFETCH(int, toAct);
+    QFETCH(int, offBoard);
+    QFETCH(int, kind);
+    QFETCH(QString, word);
+    const PointNames names(standardBoard());
+    const auto bits = [&](const QString& points) {
+        std::uint32_t stones = 0;
+        for (const QString& point : points.split(' ', Qt::SkipEmptyParts))
+            stones |= point == "-" ? 0 : std::uint32_t(1) << names.point(point.toStdString());
+        return stones;
+    };
+    SetUp setUp{bits(blue), bits(red), blueInHand, redInHand, toAct};
+    if (offBoard >= 0)
+        setUp.blue |= std::uint32_t(1) << offBoard;
+    const auto set = setUpPosition(setUp, names);
+    if (kind == -1) {
+        QVERIFY(std::holds_alternative<Match::Position>(set));
+    } else {
+        QVERIFY(std::holds_alternative<RecordError>(set));
+        QCOMPARE(int(std::get<RecordError>(set).kind), kind);
+        QCOMPARE(QString::fromStdString(std::get<RecordError>(set).word), word);
+        QCOMPARE(std::get<RecordError>(set).line, 0);
+    }
+    if (offBoard >= 0 || blueInHand < 0 || toAct == Empty)
+        return;
+    // The tag of the same position reads to the same position or fault.
+    const std::string tag = blue.toStdString() + " / " + red.toStdString() + " / " +
+                            std::to_string(blueInHand) + ' ' + std::to_string(redInHand) + " / " +
+                            (toAct == Blue ? "blue" : "red");
+    const auto read = readPosition(tag, names);
+    if (kind == -1) {
+        QVERIFY(std::holds_alternative<Match::Position>(read));
+        QVERIFY(std::get<Match::Position>(read) == std::get<Match::Position>(set));
+    } else {
+        QVERIFY(std::holds_alternative<RecordError>(read));
+        QCOMPARE(int(std::get<RecordError>(read).kind), kind);
+        QCOMPARE(std::get<RecordError>(read).word, std::get<RecordError>(set).word);
+    }
 }
 
 void TestGameRecord::tags()
