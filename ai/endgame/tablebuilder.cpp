@@ -215,28 +215,21 @@ BuildPlan planBuild(EndgameTables& tables, int stones, int threads)
     BuildPlan plan;
     plan.speedup = speedup(threads);
     plan.classes = tables.missing(stones);
-    std::map<std::pair<int, int>, std::uint64_t> entries;
-    for (const EndgameTables::Missing& m : plan.classes)
-        entries[{m.blue, m.red}] = m.entries;
     std::uint64_t most = 0;
     for (const EndgameTables::Missing& m : plan.classes) {
         plan.positions += m.entries;
         if (!m.mayMirror)
             plan.seconds += secondsFor(m.entries) / plan.speedup;
         plan.diskBytes += tableBytes(m.entries, 2);
-        // Its codes, two bytes each; of each class below, the positions a take leads to, four
-        // bytes each at most, its codes read in place from its file. A class below that is not
-        // built here is as large as the swapped one that is, or smaller.
+        // Its codes, two bytes each; of each class below, built here or before, the positions a
+        // take leads to, four bytes each at most, and its file read in place, two bytes a
+        // position at most, whose pages count while they are mapped. Twelve stones, estimated
+        // so at 2.6 GB, peaked at 2.4 GB.
         std::uint64_t below = 0;
         for (const auto& [blue, red] :
-             {std::pair{m.blue - 1, m.red}, std::pair{m.blue, m.red - 1}}) {
-            const auto it = entries.find({blue, red});
-            const auto swapped = entries.find({red, blue});
-            below += it != entries.end()        ? it->second
-                     : swapped != entries.end() ? swapped->second
-                                                : 0;
-        }
-        most = std::max(most, 2 * m.entries + 4 * below);
+             {std::pair{m.blue - 1, m.red}, std::pair{m.blue, m.red - 1}})
+            below += tables.entries(blue, red);
+        most = std::max(most, 2 * m.entries + 6 * below);
     }
     plan.memoryBytes = plan.classes.empty() ? 0 : BaseMemory + most;
     return plan;
