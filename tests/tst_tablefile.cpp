@@ -525,7 +525,7 @@ private slots:
                                                  "66 MB free";
         QTest::newRow("the memory short")
             << plenty << quint64(50) << "cache"
-            << "not memory enough: the build needs 165 MB, the machine has 50 MB available";
+            << "not memory enough: the build needs 166 MB, the machine has 50 MB available";
         QTest::newRow("the folder under a file") << plenty << plenty << "file/cache"
                                                  << "cannot write in {folder}: Not a directory";
     }
