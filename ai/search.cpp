@@ -63,7 +63,7 @@ bool nearEndgames(const Position& p)
 {
     const bool handsEmpty =
         !p.placing() && p.count[0] == bitCount(p.stones[0]) && p.count[1] == bitCount(p.stones[1]);
-    return handsEmpty && p.count[0] + p.count[1] <= NearEndgameStones;
+    return handsEmpty && p.count[0] + p.count[1] <= StartEndgamesStones;
 }
 
 SearchResult Search::run(const SearchContext& context, const SearchClock& clock, RootTurns& root,

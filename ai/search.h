@@ -57,11 +57,13 @@ std::optional<EndgameValue> trustedEndgameValue(const EndgameTables& tables, con
 // position carries), else -Infinity.
 int endgameScore(const EndgameTables& tables, const Position& p, int ply);
 
-// The most stones, in hand and on the board, at which a search can reach the solved endgames that
-// the game builds itself: four takes from the classes of ten stones, so that their build, a
-// minute or so in the background, is done by the time the game gets there. Classes of more stones
-// that `--build-tables` left in the folder are probed from there on too.
-inline constexpr int NearEndgameStones = 14;
+// The most stones, in hand and on the board, at which the analysis and the review load the
+// solved endgames, and wait for them: the classes the game builds itself, of ten stones.
+inline constexpr int NearEndgameStones = 10;
+// The most stones, all on the board, at which the hard level has the endgames built: four takes
+// before the classes of ten, so that their build, a minute or so in the background, is done by the
+// time the game gets there, and its search reaches them from there on.
+inline constexpr int StartEndgamesStones = 14;
 
 // Whether the solved endgames are worth having for a search from p: it is within four takes of
 // them, every stone on the board.
