@@ -60,6 +60,13 @@ TForm1::~TForm1()
 
 void TForm1::createControls()
 {
+    createMenu();
+    createClient();
+    connectControls();
+}
+
+void TForm1::createMenu()
+{
     setWindowTitle(QStringLiteral("Mlyn"));
     move(287, 105);
 
@@ -67,7 +74,10 @@ void TForm1::createControls()
     MenuItem4 = menuBar()->addAction(QStringLiteral("Nastavenia"));
     MenuItem3 = menuBar()->addAction(QStringLiteral("Napoveda"));
     MenuItem2 = menuBar()->addAction(QStringLiteral("Koniec hry"));
+}
 
+void TForm1::createClient()
+{
     auto* client = new QWidget(this);
     client->setFixedSize(800, 580);
     setCentralWidget(client);
@@ -123,7 +133,10 @@ void TForm1::createControls()
     setTabOrder(RadioButton1, Button1);
 
     m_picture = std::make_unique<BoardPicture>(*Image1, *Image3);
+}
 
+void TForm1::connectControls()
+{
     connect(Image1, &ImageControl::mouseDown, this,
             guard([this](QPoint at) { Image1MouseDown(at.x(), at.y()); }));
     connect(MenuItem1, &QAction::triggered, this, guard([this] { MenuItem1Click(); }));

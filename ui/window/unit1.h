@@ -103,7 +103,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // In this order: the menu, then the images and boxes of the client, whose creation order is
+    // their stacking order, then the clicks.
     void createControls();
+    void createMenu();
+    void createClient();
+    void connectControls();
     void hideSettings();
     // Every help page but except.
     void hideHelp(const ImageControl* except = nullptr);
