@@ -90,6 +90,23 @@ private:
     std::unique_ptr<EndgameTables> m_tables;
 };
 
+// The match a record holds, on the standard board.
+struct Recorded {
+    NullView view;
+    Game game{view};
+    Match match{game};
+
+    explicit Recorded(const char* record)
+    {
+        game.start(standardBoard());
+        auto read = readRecord(record, standardBoard());
+        if (Match::State* state = std::get_if<Match::State>(&read))
+            match.install(std::move(*state));
+    }
+    // Whether the record was read; else the match holds no game.
+    bool read() const { return !match.state().starts.empty(); }
+};
+
 void TestAnalysis::initTestCase()
 {
     m_tables = std::make_unique<EndgameTables>(topologyOf(standardBoard()));
@@ -176,14 +193,9 @@ void TestAnalysis::tablesAreLoadedNearTheEnd()
 void TestAnalysis::tablesForTheLastPlacement()
 {
     // Red places its last stone: three against three, every placement into the tables' class.
-    const auto read =
-        readRecord("[Position \"a7 d7 f4 / c5 a1 / 0 1 / red\"]\n\n", standardBoard());
-    QVERIFY(std::holds_alternative<Match::State>(read));
-    NullView view;
-    Game game(view);
-    game.start(standardBoard());
-    Match match(game);
-    match.install(std::get<Match::State>(read));
+    Recorded recorded("[Position \"a7 d7 f4 / c5 a1 / 0 1 / red\"]\n\n");
+    QVERIFY(recorded.read());
+    const Match& match = recorded.match;
     QCOMPARE(endgameStonesWanted(match), 6);
     const QStringList loaded = linesOf(analyse(match, {.depth = 2}));
     QCOMPARE(loaded, linesOf(analyse(match, {.depth = 2}, m_tables.get())));
@@ -193,17 +205,11 @@ void TestAnalysis::tablesForTheLastPlacement()
 void TestAnalysis::aThirdRepetitionDraws()
 {
     // Blue's c5-d5 and back, red's d2-b2 and back, twice but for red's last.
-    const auto read =
-        readRecord("1. a7 d7 2. g7 d6 3. b6 a4 4. f6 b4 5. c5 f4 6. e5 g4 7. a1 d2 "
-                   "8. g1 d1 9. c3 e3 10. c5-d5 d2-b2 11. d5-c5 b2-d2 12. c5-d5 d2-b2 "
-                   "13. d5-c5",
-                   standardBoard());
-    QVERIFY(std::holds_alternative<Match::State>(read));
-    NullView view;
-    Game game(view);
-    game.start(standardBoard());
-    Match match(game);
-    match.install(std::get<Match::State>(read));
+    Recorded recorded("1. a7 d7 2. g7 d6 3. b6 a4 4. f6 b4 5. c5 f4 6. e5 g4 7. a1 d2 "
+                      "8. g1 d1 9. c3 e3 10. c5-d5 d2-b2 11. d5-c5 b2-d2 12. c5-d5 d2-b2 "
+                      "13. d5-c5");
+    QVERIFY(recorded.read());
+    const Match& match = recorded.match;
     const QStringList lines = linesOf(analyse(match, {.depth = 2}, nullptr));
     QVERIFY2(lines.contains(QStringLiteral("b2-d2 draw")), qPrintable(lines.join('\n')));
     // Every other turn goes on, and is searched.
@@ -216,15 +222,10 @@ void TestAnalysis::aSecondTimeIsNoDraw()
     // and red too. f4-g4 again, and red's c5-d5 again, bring back positions of the game for the
     // second time, which the rule does not draw: the win stands, and the search, without the
     // tables, finds it.
-    const auto read = readRecord("[Position \"a7 d7 f4 / c5 a1 g1 / 0 0 / blue\"]\n\n"
-                                 "1. f4-g4 c5-d5 2. g4-f4 d5-c5",
-                                 standardBoard());
-    QVERIFY(std::holds_alternative<Match::State>(read));
-    NullView view;
-    Game game(view);
-    game.start(standardBoard());
-    Match match(game);
-    match.install(std::get<Match::State>(read));
+    Recorded recorded("[Position \"a7 d7 f4 / c5 a1 g1 / 0 0 / blue\"]\n\n"
+                      "1. f4-g4 c5-d5 2. g4-f4 d5-c5");
+    QVERIFY(recorded.read());
+    const Match& match = recorded.match;
     const std::vector<AnalysedTurn> analysed = analyse(match, {.depth = 6}, nullptr);
     const QStringList lines = linesOf(analysed);
     QCOMPARE(lines.first().section(' ', 0, 0), QStringLiteral("f4-g4"));
