@@ -37,18 +37,37 @@ using testing::Snapshot;
 
 namespace {
 
-// Runs the program to its end in `folder` with no display to reach: a window would show an error
-// box and wait, or Qt would give up, so ending on its own shows that none was needed.
-bool runWithoutDisplay(QProcess& program, const QString& folder, const QStringList& arguments)
+// Starts the program in `folder` with no display to reach, and the cache folder `cache` when it
+// is given.
+void startWithoutDisplay(QProcess& program, const QString& folder, const QStringList& arguments,
+                         const QString& cache = {})
 {
     program.setWorkingDirectory(folder);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    if (!cache.isEmpty())
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), cache);
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(MLYN_PROGRAM), arguments);
+}
+
+// Runs the program to its end as startWithoutDisplay starts it: a window would show an error box
+// and wait, or Qt would give up, so ending on its own shows that none was needed.
+bool runWithoutDisplay(QProcess& program, const QString& folder, const QStringList& arguments,
+                       const QString& cache = {})
+{
+    startWithoutDisplay(program, folder, arguments, cache);
     return program.waitForFinished(60000);
+}
+
+// The shipped board under data/ of `folder`, as the program reads it.
+bool withBoard(const QTemporaryDir& folder)
+{
+    return QDir(folder.path()).mkdir(QStringLiteral("data")) &&
+           QFile::copy(QStringLiteral(MLYN_DATA_DIR "/data.txt"),
+                       folder.filePath(QStringLiteral("data/data.txt")));
 }
 
 // Runs the program as runWithoutDisplay does on a record: in `folder`, with the shipped board
@@ -57,11 +76,8 @@ bool runWithoutDisplay(QProcess& program, const QString& folder, const QStringLi
 void runOnRecord(QProcess& program, const QTemporaryDir& folder, const QStringList& arguments,
                  const QByteArray& record, bool board)
 {
-    if (board) {
-        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("data")));
-        QVERIFY(QFile::copy(QStringLiteral(MLYN_DATA_DIR "/data.txt"),
-                            folder.filePath(QStringLiteral("data/data.txt"))));
-    }
+    if (board)
+        QVERIFY(withBoard(folder));
     if (!record.isNull()) {
         QFile file(folder.filePath(QStringLiteral("game.mlyn")));
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -293,18 +309,9 @@ void TestComputer::buildTablesWithoutAWindow()
     QFETCH(QString, output);
     QFETCH(QString, error);
     QTemporaryDir folder;
-    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("data")));
-    QVERIFY(QFile::copy(QStringLiteral(MLYN_DATA_DIR "/data.txt"),
-                        folder.filePath(QStringLiteral("data/data.txt"))));
+    QVERIFY(withBoard(folder));
     QProcess program;
-    program.setWorkingDirectory(folder.path());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), folder.filePath(cache));
-    program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(MLYN_PROGRAM), arguments);
-    QVERIFY(program.waitForFinished(60000));
+    QVERIFY(runWithoutDisplay(program, folder.path(), arguments, folder.filePath(cache)));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), exitCode);
     const QString printed = QString::fromLocal8Bit(program.readAllStandardOutput());
@@ -342,15 +349,10 @@ void TestComputer::programEndsOnABadCommandLine()
 void TestComputer::buildTablesStopsOnASignal()
 {
     QTemporaryDir folder;
-    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("data")));
-    QVERIFY(QFile::copy(QStringLiteral(MLYN_DATA_DIR "/data.txt"),
-                        folder.filePath(QStringLiteral("data/data.txt"))));
+    QVERIFY(withBoard(folder));
     QProcess program;
-    program.setWorkingDirectory(folder.path());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), folder.filePath(QStringLiteral("cache")));
-    program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(MLYN_PROGRAM), {QStringLiteral("--build-tables"), "8"});
+    startWithoutDisplay(program, folder.path(), {QStringLiteral("--build-tables"), "8"},
+                        folder.filePath(QStringLiteral("cache")));
     QVERIFY(program.waitForStarted());
     // Four against four, seconds of work, follows the first class.
     const QDir cache(folder.filePath(QStringLiteral("cache/mlyn")));
