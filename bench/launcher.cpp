@@ -279,11 +279,12 @@ void report(const Programs& programs, const std::array<double, ProgramCount>& co
          newGame.median < 2000},
         {"Repaint after New game", format(repaint.median / 1000, "ms", 3),
          format(repaint.mean / 1000, "ms", 3), "-", "-", "-", "-", true, false},
-        // After each turn against the computer; the disk's flush dominates, so it is held
-        // against a frame at 60 Hz.
-        {"Keep the unfinished game", format(kept.median / 1000, "ms", 3),
-         format(kept.mean / 1000, "ms", 3), "-", "-", "-", "< 16 ms median",
-         kept.median < 16000},
+        // After each turn against the computer, on the writer's thread until it is on disk: the
+        // window no longer waits for it, but a kill in the meantime loses the turn, which a
+        // quarter of a second may not.
+        {"Keep the unfinished game, to disk", format(kept.median / 1000, "ms", 3),
+         format(kept.mean / 1000, "ms", 3), "-", "-", "-", "< 250 ms median",
+         kept.median < 250000},
     };
     std::puts("");
     printTable(rows);
